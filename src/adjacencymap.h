@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+/// A vertex name: bytes as cut from a graph file; two names are the same vertex when their bytes are.
+using VertexName = std::string;
+
+/// A small number that stands for one vertex name while the map knows it.
+using VertexId = std::uint32_t;
+
+/// The neighbour lists of a graph, by vertex name. Every lookup finds or inserts: a name without an
+/// entry gets one with an empty list. A list keeps the order in which its names were added; the
+/// search takes names out of lists but never reorders what remains.
+///
+/// Removing the first occurrence of a name, and reading the last name of a list, both cost O(1)
+/// amortized, even at a vertex of very high degree. The search always removes the first remaining
+/// occurrence, so the remaining occurrences of v in u's list are always the last ones of their
+/// sequence. An index built before the first removal therefore only needs, per distinct name in a
+/// list, a cursor to its first remaining occurrence (kept at its last occurrence, which the walk
+/// reaches first from the end) and the place of the matching name in the other list. Removed
+/// names stay in place, marked, and are skipped from the end of the list.
+class AdjacencyMap {
+ public:
+  /// The entry of `name`, which is created with an empty list when the name has none.
+  VertexId lookup(const VertexName& name);
+  /// The id of `name`; gives it no entry.
+  VertexId idOf(const VertexName& name);
+  /// Gives the known vertex `id` an entry with an empty list when it has none.
+  void touch(VertexId id);
+
+  /// The number of entries.
+  std::size_t size() const { return entryCount; }
+  /// Removes every entry and forgets every name.
+  void clear();
+
+  const VertexName& nameOf(VertexId id) const { return vertices[id].name; }
+  /// The number of names in the list of `id`.
+  std::size_t degree(VertexId id) const { return vertices[id].remaining; }
+  /// Whether `name` has an entry; looks nothing up and creates nothing.
+  bool hasEntry(const VertexName& name) const;
+  /// The names in the list of `name`, in order; empty when it has no entry. Creates nothing.
+  std::vector<VertexName> namesIn(const VertexName& name) const;
+
+  /// Calls visit(neighbour) for each name in the list of `id`, in order.
+  template <typename Visit>
+  void forEachNeighbor(VertexId id, Visit visit) const {
+    for (VertexId entry : vertices[id].neighbors) {
+      if ((entry & removedMark) == 0) visit(entry);
+    }
+  }
+
+  /// Makes `neighbors` the list of `id`, in place of the list it had.
+  void assign(VertexId id, std::vector<VertexId> neighbors);
+  /// Makes the named list the list of `name` (a convenience that interns every name).
+  void assign(const VertexName& name, const std::vector<VertexName>& neighbors);
+  /// Appends `neighbor` to the list of `id`.
+  void append(VertexId id, VertexId neighbor);
+
+  /// Indexes the lists as they stand; forEachDistinctNeighbor() reads this index.
+  void buildIndex();
+  /// Calls visit(neighbour, listsBack) once for every distinct name that the list of `id` held
+  /// when the index was built; listsBack tells whether that neighbour's list then held `id`.
+  /// Names appended since are not visited.
+  template <typename Visit>
+  void forEachDistinctNeighbor(VertexId id, Visit visit) const {
+    const Vertex& vertex = vertices[id];
+    for (std::size_t position = 0; position < vertex.index.size(); ++position) {
+      if ((vertex.index[position].link & lastMark) != 0) {
+        visit(vertex.neighbors[position] & ~removedMark, vertex.index[position].mate != none);
+      }
+    }
+  }
+
+  /// The last name in the list of `id`, which must not be empty.
+  VertexId lastNeighbor(VertexId id);
+  /// Removes the first occurrence of v from the list of u and the first occurrence of u from the
+  /// list of v. Returns whether anything was removed. Gives u and v entries when they have none.
+  bool removeEdge(VertexId u, VertexId v);
+
+ private:
+  static constexpr std::uint32_t removedMark = 0x80000000u;  // on a list element the search took
+  static constexpr std::uint32_t lastMark = 0x80000000u;     // on the link of a name's last occurrence
+  static constexpr std::uint32_t none = 0x7fffffffu;
+
+  // Per list position. At a name's last occurrence, `link` holds lastMark and the position of its
+  // first remaining occurrence (none when all are gone), and `mate` the position of the last
+  // occurrence of this list's owner in that name's list (none when it is not there). At any other
+  // occurrence, `link` is the position of the next occurrence of the same name.
+  struct IndexSlot {
+    std::uint32_t link;
+    std::uint32_t mate;
+  };
+
+  struct Vertex {
+    VertexName name;
+    std::vector<VertexId> neighbors;  // removedMark set on the names the search took
+    std::vector<IndexSlot> index;     // built for the whole map at once; see above
+    std::uint32_t remaining = 0;      // names not removed
+    std::uint32_t end = 0;            // one past the last name not removed
+    bool hasEntry = false;
+  };
+
+  void listChanged(Vertex& vertex);
+  std::uint32_t lastOccurrence(VertexId u, VertexId v);
+  bool removeFirstOccurrence(VertexId owner, std::uint32_t lastPosition);
+
+  std::vector<Vertex> vertices;
+  std::unordered_map<VertexName, VertexId> ids;
+  std::size_t entryCount = 0;
+  bool indexCurrent = false;
+};

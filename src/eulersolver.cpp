@@ -1,0 +1,285 @@
+#include "eulersolver.h"
+
+#include <filesystem>
+#include <fstream>
+#include <istream>
+#include <ostream>
+#include <system_error>
+#include <utility>
+
+#include "tokenizer.h"
+
+namespace {
+
+constexpr unsigned maximumTokensPerLine = 500;
+const char* const searchStars = "************************************************";
+const char* const reportStars = "*****************************************************";
+
+bool isWhiteSpace(int c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
+bool isDigit(int c) { return c >= '0' && c <= '9'; }
+
+// Reads an optionally signed decimal number after any white space. Leaves `value` as it was and
+// returns false when there is none or it does not fit 32 bits. Meeting the end of the file marks
+// the stream as ended, as a formatted read would.
+bool readVertexCount(std::istream& in, std::int32_t& value) {
+  using Traits = std::istream::traits_type;
+  int c = in.peek();
+  while (c != Traits::eof() && isWhiteSpace(c)) {
+    in.get();
+    c = in.peek();
+  }
+  const bool negative = c == '-';
+  if (c == '-' || c == '+') {
+    in.get();
+    c = in.peek();
+  }
+  if (c == Traits::eof() || !isDigit(c)) return false;
+  std::int64_t magnitude = 0;
+  bool fits = true;
+  while (c != Traits::eof() && isDigit(c)) {
+    magnitude = magnitude * 10 + (c - '0');
+    if (magnitude > 2147483648LL) {
+      fits = false;
+      magnitude = 0;
+    }
+    in.get();
+    c = in.peek();
+  }
+  if (!fits || (!negative && magnitude > 2147483647LL)) return false;
+  value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+  return true;
+}
+
+// Reads one line without its line end; a carriage return directly before the line feed belongs to
+// the line end.
+void readLine(std::istream& in, std::string& line) {
+  std::getline(in, line);
+  if (!in.eof() && !line.empty() && line.back() == '\r') line.pop_back();
+}
+
+}  // namespace
+
+EulerSolver::EulerSolver(std::ostream& narration) : out(narration), tokenArray(maximumTokensPerLine) {}
+
+bool EulerSolver::solveGraphFile(const std::string& fileName, Circuit& circuit) {
+  if (!readGraphFile(fileName)) {
+    out << std::endl << "Error! Could not open the file:" << fileName << std::endl;
+    return false;
+  }
+  return findEulerCircuit(circuit);
+}
+
+bool EulerSolver::readGraphFile(const std::string& fileName) {
+  // A directory opens like a file on some systems but cannot be read as one.
+  std::error_code error;
+  if (std::filesystem::is_directory(fileName, error)) return false;
+  std::ifstream fin(fileName, std::ios::in | std::ios::binary);
+  if (!fin.is_open()) return false;
+  readGraph(fin);
+  return true;
+}
+
+void EulerSolver::readGraph(std::istream& graphFile) {
+  Vertices.clear();
+  AdjacencyInfo.clear();
+  const bool counted = readVertexCount(graphFile, vertexCount);
+  out << std::endl << "Reading the adjacency information of " << vertexCount << " vertices" << std::endl;
+
+  std::vector<char> inVertices;  // by id: whether the name is in Vertices already
+  std::string inputBuffer;
+  for (std::int32_t line = 0; counted && graphFile.good() && line < vertexCount; ++line) {
+    readLine(graphFile, inputBuffer);
+    while (inputBuffer.empty() && graphFile.good()) readLine(graphFile, inputBuffer);
+    readAdjacencyLine(inputBuffer, inVertices);
+  }
+  vertexCount = static_cast<std::int32_t>(Vertices.size());
+  verifyAdjacency();
+}
+
+void EulerSolver::readAdjacencyLine(const std::string& line, std::vector<char>& inVertices) {
+  const unsigned tokenCount = tokenize(line.c_str(), tokenArray.data(), maximumTokensPerLine);
+  std::vector<VertexId> tokenIds(tokenCount);
+  for (unsigned k = 0; k < tokenCount; ++k) {
+    const VertexId id = AdjacencyInfo.idOf(tokenArray[k]);
+    tokenIds[k] = id;
+    if (tokenArray[k] == ":") continue;
+    if (id >= inVertices.size()) inVertices.resize(id + 1, 0);
+    if (!inVertices[id]) {
+      inVertices[id] = 1;
+      Vertices.push_back(tokenArray[k]);
+    }
+  }
+
+  const VertexName thisVertex = tokenCount > 0 ? tokenArray[0] : VertexName();
+  const VertexId thisId = AdjacencyInfo.lookup(thisVertex);
+  if (AdjacencyInfo.degree(thisId) > 0) {
+    out << "Redefinition of the adjacent vertices of vertex " << thisVertex << std::endl;
+  }
+  out << std::endl << "Edges incident on vertex " << thisVertex << std::endl;
+  std::vector<VertexId> neighboringVertices;
+  neighboringVertices.reserve(tokenCount);
+  for (unsigned k = 1; k < tokenCount; ++k) {
+    if (tokenArray[k] == ":") continue;
+    neighboringVertices.push_back(tokenIds[k]);
+    out << '(' << thisVertex << ',' << tokenArray[k] << ')' << std::endl;
+  }
+  AdjacencyInfo.assign(thisId, std::move(neighboringVertices));
+}
+
+// Verification and the listing visit a position of Vertices only while it is below both the
+// length of Vertices and the number of entries, both read afresh: entries that the repair's own
+// lookups create let it go further.
+bool EulerSolver::withinReach(std::size_t position) const {
+  return position < Vertices.size() && position < AdjacencyInfo.size();
+}
+
+void EulerSolver::verifyAdjacency() {
+  // Whether a neighbour lists the vertex back is read from the lists as the file gave them: a
+  // reverse entry added for one vertex never decides the test for another.
+  AdjacencyInfo.buildIndex();
+  for (std::size_t position = 0; withinReach(position); ++position) {
+    const VertexId thisVertex = AdjacencyInfo.lookup(Vertices[position]);
+    AdjacencyInfo.forEachDistinctNeighbor(thisVertex, [&](VertexId nextVertex, bool listsBack) {
+      AdjacencyInfo.touch(nextVertex);
+      if (!listsBack) AdjacencyInfo.append(nextVertex, thisVertex);
+    });
+  }
+
+  std::int64_t degreeSum = 0;
+  bool allEven = true;
+  for (std::size_t position = 0; withinReach(position); ++position) {
+    const std::size_t degree = AdjacencyInfo.degree(AdjacencyInfo.lookup(Vertices[position]));
+    degreeSum += static_cast<std::int64_t>(degree);
+    if (degree % 2 != 0) allEven = false;
+  }
+  edgeCount = static_cast<std::int32_t>(degreeSum / 2);
+
+  out << std::endl << std::endl << std::endl
+      << reportStars << std::endl
+      << "The vertex adjacency information has been verified: " << std::endl
+      << "\tIn total, there are " << edgeCount << " edges among " << vertexCount << " vertices." << std::endl
+      << '\t'
+      << (allEven ? "Yes. All vertices have even vertex degrees."
+                  : "No. at least one of the vertices has an odd vertex degree.")
+      << std::endl << std::endl;
+  printNeighbors();
+}
+
+void EulerSolver::printNeighbors() {
+  for (std::size_t position = 0; withinReach(position); ++position) {
+    const VertexName& thisVertex = Vertices[position];
+    out << std::endl << reportStars << std::endl << "Neighoring vertices of vertex " << thisVertex << ':' << std::endl;
+    AdjacencyInfo.forEachNeighbor(AdjacencyInfo.lookup(thisVertex),
+                                  [&](VertexId neighbor) { out << "  " << AdjacencyInfo.nameOf(neighbor); });
+  }
+  out << std::endl << std::endl;
+}
+
+bool EulerSolver::walkFrom(VertexId startingVertex, Walk& walk) {
+  AdjacencyInfo.touch(startingVertex);
+  walk.push_back(startingVertex);
+  VertexId currentVertex = startingVertex;
+  while (AdjacencyInfo.degree(currentVertex) > 0) {
+    const VertexId nextVertex = AdjacencyInfo.lastNeighbor(currentVertex);
+    walk.push_back(nextVertex);
+    if (AdjacencyInfo.removeEdge(currentVertex, nextVertex)) --edgeCount;
+    currentVertex = nextVertex;
+  }
+  return currentVertex == startingVertex;
+}
+
+bool EulerSolver::findExhaustiveCircuit(Circuit& circuit, VertexName startingVertex) {
+  Walk walk;
+  const bool closed = walkFrom(AdjacencyInfo.lookup(startingVertex), walk);
+  for (VertexId id : walk) circuit.push_back(AdjacencyInfo.nameOf(id));
+  return closed;
+}
+
+void EulerSolver::removeEdge(VertexName u, VertexName v) {
+  if (AdjacencyInfo.removeEdge(AdjacencyInfo.idOf(u), AdjacencyInfo.idOf(v))) --edgeCount;
+}
+
+bool EulerSolver::stitchCircuit(const Circuit& newCircuit, Circuit& oldCircuit) {
+  return stitchCircuits(newCircuit, oldCircuit);
+}
+
+void EulerSolver::printWalk(const Walk& walk) {
+  for (std::size_t position = 0; position < walk.size(); ++position) {
+    out << "  Vertex#" << position << '=' << AdjacencyInfo.nameOf(walk[position]) << std::endl;
+  }
+}
+
+void EulerSolver::copyOut(const Walk& walk, Circuit& circuit) const {
+  circuit.clear();
+  circuit.reserve(walk.size());
+  for (VertexId id : walk) circuit.push_back(AdjacencyInfo.nameOf(id));
+}
+
+// The solution is built as ids and handed to the caller's circuit at the end; what the caller sees
+// is the same as if every walk and stitch had been made in it directly.
+bool EulerSolver::findEulerCircuit(Circuit& circuit) {
+  if (edgeCount == 0 || vertexCount == 0 || Vertices.empty()) {
+    out << std::endl << "Empty graph! No graph information found here." << std::endl;
+    circuit.clear();
+    return false;
+  }
+  const VertexName& firstVertex = Vertices[0];
+  out << std::endl
+      << "First. Let's try to find an exhaustive circuit starting at Vertices[0]=" << firstVertex << std::endl
+      << "as an initial solution circuit." << std::endl
+      << std::endl;
+  Walk solution;
+  if (!walkFrom(AdjacencyInfo.lookup(firstVertex), solution)) {
+    out << std::endl
+        << "No exhaustive circuit exists starting at Vertices[0]=." << firstVertex << std::endl
+        << "There is no Euler circuit for this graph!" << std::endl
+        << std::endl;
+    copyOut(solution, circuit);
+    return false;
+  }
+
+  Walk newCircuit;
+  for (std::size_t position = 0; position < solution.size(); ++position) {
+    const VertexId startingVertex = solution[position];
+    if (AdjacencyInfo.degree(startingVertex) == 0) continue;
+    const VertexName& name = AdjacencyInfo.nameOf(startingVertex);
+    out << std::endl << std::endl << searchStars << std::endl << std::endl
+        << "The current circuit solution is the following" << std::endl;
+    printWalk(solution);
+    out << searchStars << std::endl
+        << edgeCount << " edges still left unused in the current circuit solution." << std::endl
+        << "Let's examine the vertices in the current circuit solution one by one." << std::endl
+        << "Hmm! Vertex#" << position << '=' << name << " still has unused edges incident on it!" << std::endl
+        << searchStars << std::endl
+        << std::endl
+        << "Let's try to find an exhaustive circuit starting at " << name << std::endl
+        << "using the remaining unused edges." << std::endl
+        << std::endl;
+    newCircuit.clear();
+    if (!walkFrom(startingVertex, newCircuit)) {
+      out << "No exhaustive circuit could be found starting at " << name << std::endl
+          << "There is no Euler circuit for this graph!" << std::endl
+          << searchStars << std::endl;
+      copyOut(solution, circuit);
+      return false;
+    }
+    out << searchStars << std::endl << std::endl << "Found a new circuit starting at " << name << " found:" << std::endl;
+    printWalk(newCircuit);
+    out << searchStars << std::endl
+        << "*Let's stitch the new curcit into the current circuit solution" << std::endl
+        << searchStars << std::endl;
+    stitchCircuits(newCircuit, solution);
+  }
+
+  copyOut(solution, circuit);
+  if (edgeCount != 0) {
+    out << "This graph is not a connected graph. " << std::endl
+        << "No Euler circuit exisit for this graph!" << std::endl
+        << searchStars << std::endl;
+    return false;
+  }
+  out << "All edges have been used exactly once in the current circuit. " << std::endl
+      << "It is an Euler circuit for this graph!" << std::endl
+      << searchStars << std::endl;
+  return true;
+}

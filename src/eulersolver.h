@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "adjacencymap.h"
+#include "circuit.h"
+
+/// Holds one undirected graph, read from a graph file, and searches it for an Euler circuit by
+/// Hierholzer's method, narrating every step on the stream it was given.
+class EulerSolver {
+ public:
+  explicit EulerSolver(std::ostream& narration);
+
+  /// Reads the graph file `fileName` and searches it. Returns true when `circuit` now holds an
+  /// Euler circuit of the graph; reports a file that cannot be opened.
+  bool solveGraphFile(const std::string& fileName, Circuit& circuit);
+
+  /// Replaces the graph with the one in the file `fileName`, echoing and verifying it. Returns
+  /// false, changing nothing, when the file cannot be opened for reading.
+  bool readGraphFile(const std::string& fileName);
+  /// Replaces the graph with the one read from `graphFile`, echoing and verifying it.
+  void readGraph(std::istream& graphFile);
+
+  /// Makes the neighbour lists symmetric, counts the edges and prints the verification report.
+  void verifyAdjacency();
+  /// Prints the neighbour list of every vertex.
+  void printNeighbors();
+
+  /// Searches the graph for an Euler circuit, consuming its edges. Returns true when `circuit`
+  /// holds one.
+  bool findEulerCircuit(Circuit& circuit);
+  /// Walks from `startingVertex` along unused edges, using them up, until the walk stands at a
+  /// vertex with none left; appends the walk to `circuit`. Returns whether it ended where it began.
+  bool findExhaustiveCircuit(Circuit& circuit, VertexName startingVertex);
+  /// Uses up the edge between u and v: takes the first occurrence of each out of the other's list.
+  void removeEdge(VertexName u, VertexName v);
+  /// Splices `newCircuit` into `oldCircuit` at their first common vertex; false when there is none.
+  bool stitchCircuit(const Circuit& newCircuit, Circuit& oldCircuit);
+
+  std::vector<VertexName> Vertices;  ///< every name read, once each, in order of first appearance
+  AdjacencyMap AdjacencyInfo;        ///< each vertex's neighbours whose edges are still unused
+  std::int32_t vertexCount = 0;      ///< the number of vertices
+  std::int32_t edgeCount = 0;        ///< the number of edges not yet walked
+
+ private:
+  using Walk = std::vector<VertexId>;
+
+  void readAdjacencyLine(const std::string& line, std::vector<char>& inVertices);
+  bool withinReach(std::size_t position) const;
+  bool walkFrom(VertexId startingVertex, Walk& walk);
+  void printWalk(const Walk& walk);
+  void copyOut(const Walk& walk, Circuit& circuit) const;
+
+  std::ostream& out;
+  std::vector<std::string> tokenArray;
+};

@@ -1,0 +1,19 @@
+#include <cstring>
+#include <iostream>
+#include <unistd.h>
+
+#include "console.h"
+#include "outputbuffer.h"
+
+int main() {
+  std::ios::sync_with_stdio(false);
+  OutputBuffer standardOutput(STDOUT_FILENO);
+  std::ostream out(&standardOutput);
+  runDialogue(std::cin, out);
+  out.flush();
+  if (standardOutput.error() != 0) {
+    std::cerr << "eulersolver: cannot write to standard output: " << std::strerror(standardOutput.error()) << std::endl;
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,50 @@
+#include "outputbuffer.h"
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+OutputBuffer::OutputBuffer(int fileDescriptor) : fd(fileDescriptor), buffer(1 << 16) {
+  setp(buffer.data(), buffer.data() + buffer.size());
+}
+
+OutputBuffer::~OutputBuffer() { writePending(); }
+
+bool OutputBuffer::writePending() {
+  const char* next = pbase();
+  const char* const end = pptr();
+  while (next < end && failure == 0) {
+    const ssize_t written = ::write(fd, next, static_cast<std::size_t>(end - next));
+    if (written < 0) {
+      if (errno != EINTR) failure = errno;
+    } else {
+      next += written;
+    }
+  }
+  setp(buffer.data(), buffer.data() + buffer.size());
+  return failure == 0;
+}
+
+OutputBuffer::int_type OutputBuffer::overflow(int_type c) {
+  if (!writePending()) return traits_type::eof();
+  if (!traits_type::eq_int_type(c, traits_type::eof())) {
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+  }
+  return traits_type::not_eof(c);
+}
+
+std::streamsize OutputBuffer::xsputn(const char* text, std::streamsize count) {
+  std::streamsize done = 0;
+  while (done < count) {
+    if (pptr() == epptr() && !writePending()) return done;
+    const std::streamsize room = epptr() - pptr();
+    const std::streamsize part = count - done < room ? count - done : room;
+    std::memcpy(pptr(), text + done, static_cast<std::size_t>(part));
+    pbump(static_cast<int>(part));
+    done += part;
+  }
+  return done;
+}
+
+int OutputBuffer::sync() { return writePending() ? 0 : -1; }

@@ -1,0 +1,85 @@
+#include "tokenizer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TokenizeCase {
+  const char* name;
+  std::string line;
+  std::vector<std::string> tokens;
+};
+
+std::vector<std::string> tokensOf(const std::string& line, unsigned capacity = 500) {
+  std::vector<std::string> slots(capacity);
+  const unsigned count = tokenize(line.c_str(), slots.data(), capacity);
+  slots.resize(count);
+  return slots;
+}
+
+TEST(Tokenize, SplitsLinesAsDocumented) {
+  const std::vector<TokenizeCase> cases = {
+      {"blanks and colon", "A1 : B2 C3", {"A1", ":", "B2", "C3"}},
+      {"colon and comma without blanks", "A1:B2,C3", {"A1", ":", "B2", ",", "C3"}},
+      {"white space around", "  a\tb  ", {"a", "b"}},
+      {"minus splits", "a-b", {"a", "-", "b"}},
+      {"parentheses and comma", "(a,b)", {"(", "a", ",", "b", ")"}},
+      {"underscore attaches forward", "v_1", {"v", "_1"}},
+      {"number sign attaches forward", "a#b", {"a", "#b"}},
+      {"dollar signs", "$a$", {"$a", "$"}},
+      {"full stops are word characters", "1.5 .5 a.b.", {"1.5", ".5", "a.b."}},
+      {"doubled equals sign", "x==y", {"x", "==", "y"}},
+      {"exclamation mark stands alone", "x!=y", {"x", "!", "=", "y"}},
+      {"greater or equal", "a>=b", {"a", ">=", "b"}},
+      {"doubled slash", "a//b", {"a", "//", "b"}},
+      {"tripled equals sign stays one token", "a===b", {"a", "===", "b"}},
+      {"doubled ampersand and bar", "a&&b||c", {"a", "&&", "b", "||", "c"}},
+      {"single ampersand, bar, less-than", "a&b|c<d", {"a", "&", "b", "|", "c", "<", "d"}},
+      {"other characters before an operator", "#(x", {"#(", "x"}},
+      {"quoted part keeps its blanks", "\"a b\"c", {"\"a b\"", "c"}},
+      {"missing closing quotation mark supplied", "ab\"cd", {"ab", "\"cd\""}},
+      {"quotation mark at the end", "a\"", {"a", "\"\""}},
+      {"quoted part after other characters is not protected", "#\"x y\"", {"#\"x", "y\""}},
+      {"tab inside quotes becomes a blank", "\"a\tb\"", {"\"a b\""}},
+      {"two quoted parts back to back", "\"a\"\"b\"", {"\"a\"", "\"b\""}},
+      {"bytes from 0x80 join the next token", "caf\xc3\xa9", {"caf", "\xc3\xa9"}},
+      {"square brackets are other characters", "a[1]", {"a", "[1", "]"}},
+      {"carriage return and form feed separate", "a\rb\fc\vd", {"a", "b", "c", "d"}},
+      {"operator at the end of the line", "a:", {"a", ":"}},
+      {"operator before a blank", "a , b", {"a", ",", "b"}},
+      {"empty line", "", {}},
+      {"white space only", " \t\r ", {}},
+  };
+  for (const TokenizeCase& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    EXPECT_EQ(tokensOf(testCase.line), testCase.tokens);
+  }
+}
+
+TEST(Tokenize, StopsAtTheCapacityAndLeavesLaterSlotsAlone) {
+  std::vector<std::string> slots = {"old0", "old1", "old2", "old3"};
+  EXPECT_EQ(tokenize("a b c d e", slots.data(), 3), 3u);
+  EXPECT_EQ(slots, (std::vector<std::string>{"a", "b", "c", "old3"}));
+
+  EXPECT_EQ(tokenize("x", slots.data(), 4), 1u);
+  EXPECT_EQ(slots, (std::vector<std::string>{"x", "b", "c", "old3"}));
+
+  EXPECT_EQ(tokenize("  ", slots.data(), 4), 0u);
+  EXPECT_EQ(slots[0], "x");
+  EXPECT_EQ(tokenize("a b", slots.data(), 0), 0u);
+  EXPECT_EQ(slots[0], "x");
+}
+
+TEST(Tokenize, TakesTheFirstTokensOfAVeryLongLine) {
+  std::string line;
+  for (int i = 0; i < 2000; ++i) line += "n" + std::to_string(i) + " ";
+  const std::vector<std::string> tokens = tokensOf(line);
+  ASSERT_EQ(tokens.size(), 500u);
+  EXPECT_EQ(tokens.front(), "n0");
+  EXPECT_EQ(tokens.back(), "n499");
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "eulersolver.h"
+
+namespace {
+
+using Names = std::vector<VertexName>;
+const std::string stars(53, '*');
+
+std::string reportOf(int edges, int vertices, bool even) {
+  return "\n\n\n" + stars + "\nThe vertex adjacency information has been verified: \n\tIn total, there are " +
+         std::to_string(edges) + " edges among " + std::to_string(vertices) + " vertices.\n\t" +
+         (even ? "Yes. All vertices have even vertex degrees." : "No. at least one of the vertices has an odd vertex degree.") +
+         "\n\n";
+}
+
+std::string listingOf(const std::vector<std::pair<std::string, Names>>& lists) {
+  std::string text;
+  for (const auto& [name, neighbors] : lists) {
+    text += "\n" + stars + "\nNeighoring vertices of vertex " + name + ":\n";
+    for (const VertexName& neighbor : neighbors) text += "  " + neighbor;
+  }
+  return text + "\n\n";
+}
+
+struct Graph {
+  Names vertices;
+  std::vector<std::pair<std::string, Names>> lists;
+};
+
+struct VerificationCase {
+  const char* name;
+  Graph before;
+  int edges;
+  bool even;
+  std::vector<std::pair<std::string, Names>> listed;  // what the listing shows, in order
+};
+
+TEST(VerifyAdjacency, RepairsCountsAndReports) {
+  const std::vector<VerificationCase> cases = {
+      {"missing reverse entry is appended",
+       {{"a", "b", "c"}, {{"a", {"b", "c"}}, {"b", {"a"}}, {"c", {"a", "b"}}}},
+       3, true,
+       {{"a", {"b", "c"}}, {"b", {"a", "c"}}, {"c", {"a", "b"}}}},
+      {"neighbour without a line gets the vertices that name it, in order",
+       {{"a", "b", "x"}, {{"a", {"x"}}, {"b", {"x", "a"}}}},
+       3, true,
+       {{"a", {"x", "b"}}, {"b", {"x", "a"}}, {"x", {"a", "b"}}}},
+      {"repeated names are not balanced",
+       {{"a", "b"}, {{"a", {"b", "b"}}, {"b", {"a"}}}},
+       1, false,
+       {{"a", {"b", "b"}}, {"b", {"a"}}}},
+      {"loop listed once", {{"a"}, {{"a", {"a"}}}}, 0, false, {{"a", {"a"}}}},
+      {"loop listed twice", {{"a"}, {{"a", {"a", "a"}}}}, 1, true, {{"a", {"a", "a"}}}},
+      {"nothing at all", {{}, {}}, 0, true, {}},
+      {"reach stops at the number of entries", {{"a", "b"}, {{"a", {}}}}, 0, true, {{"a", {}}}},
+      {"an entry outside Vertices raises the reach",
+       {{"a", "b"}, {{"a", {}}, {":", {"a"}}}},
+       0, true,
+       {{"a", {}}, {"b", {}}}},
+  };
+  for (const VerificationCase& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    std::ostringstream narration;
+    EulerSolver solver(narration);
+    solver.Vertices = testCase.before.vertices;
+    for (const auto& [name, neighbors] : testCase.before.lists) solver.AdjacencyInfo.assign(name, neighbors);
+    solver.vertexCount = static_cast<std::int32_t>(solver.Vertices.size());
+    solver.verifyAdjacency();
+    EXPECT_EQ(solver.edgeCount, testCase.edges);
+    EXPECT_EQ(narration.str(), reportOf(testCase.edges, solver.vertexCount, testCase.even) + listingOf(testCase.listed));
+  }
+}
+
+TEST(VerifyAdjacency, ReachStopsBeforeAVertexWithoutEntry) {
+  std::ostringstream narration;
+  EulerSolver solver(narration);
+  solver.Vertices = {"a", "b"};
+  solver.AdjacencyInfo.assign("a", {});
+  solver.verifyAdjacency();
+  EXPECT_FALSE(solver.AdjacencyInfo.hasEntry("b"));
+}
+
+TEST(VerifyAdjacency, RepairsAHubInOnePass) {
+  // One vertex with many neighbours that do not list it back.
+  std::ostringstream narration;
+  EulerSolver solver(narration);
+  Names leaves;
+  for (int i = 0; i < 100000; ++i) leaves.push_back("leaf" + std::to_string(i));
+  solver.Vertices = {"hub"};
+  solver.Vertices.insert(solver.Vertices.end(), leaves.begin(), leaves.end());
+  solver.AdjacencyInfo.assign("hub", leaves);
+  solver.vertexCount = static_cast<std::int32_t>(solver.Vertices.size());
+  solver.verifyAdjacency();
+  EXPECT_EQ(solver.edgeCount, 100000);
+  EXPECT_EQ(solver.AdjacencyInfo.namesIn("leaf99999"), Names{"hub"});
+}
+
+}  // namespace
