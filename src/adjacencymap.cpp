@@ -7,7 +7,7 @@ VertexId AdjacencyMap::idOf(const VertexName& name) {
   const auto [found, inserted] = ids.try_emplace(name, static_cast<VertexId>(vertices.size()));
   if (inserted) {
     vertices.emplace_back();
-    vertices.back().name = name;
+    vertices.back().name = &found->first;
   }
   return found->second;
 }

@@ -37,7 +37,7 @@ class AdjacencyMap {
   /// Removes every entry and forgets every name.
   void clear();
 
-  const VertexName& nameOf(VertexId id) const { return vertices[id].name; }
+  const VertexName& nameOf(VertexId id) const { return *vertices[id].name; }
   /// The number of names in the list of `id`.
   std::size_t degree(VertexId id) const { return vertices[id].remaining; }
   /// Whether `name` has an entry; looks nothing up and creates nothing.
@@ -96,7 +96,7 @@ class AdjacencyMap {
   };
 
   struct Vertex {
-    VertexName name;
+    const VertexName* name;           // the key in `ids`, which stays in place as the map grows
     std::vector<VertexId> neighbors;  // removedMark set on the names the search took
     std::vector<IndexSlot> index;     // built for the whole map at once; see above
     std::uint32_t remaining = 0;      // names not removed
