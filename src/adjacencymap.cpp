@@ -3,13 +3,58 @@
 #include <algorithm>
 #include <utility>
 
-VertexId AdjacencyMap::idOf(const VertexName& name) {
-  const auto [found, inserted] = ids.try_emplace(name, static_cast<VertexId>(vertices.size()));
-  if (inserted) {
-    vertices.emplace_back();
-    vertices.back().name = &found->first;
+namespace {
+
+// FNV-1a: names are short, and a hash of every byte keeps names that differ late apart.
+std::uint64_t hashOf(const VertexName& name) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char c : name) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
   }
-  return found->second;
+  return hash;
+}
+
+constexpr std::uint64_t idBits = 0xffffffffull;
+
+}  // namespace
+
+VertexId AdjacencyMap::find(const VertexName& name, std::uint64_t hash) const {
+  if (table.empty()) return none;
+  const std::size_t mask = table.size() - 1;
+  const std::uint64_t tag = hash & ~idBits;
+  for (std::size_t slot = static_cast<std::size_t>(hash) & mask;; slot = (slot + 1) & mask) {
+    const std::uint64_t held = table[slot];
+    if (held == 0) return none;
+    if ((held & ~idBits) == tag && names[(held & idBits) - 1] == name) return static_cast<VertexId>((held & idBits) - 1);
+  }
+}
+
+void AdjacencyMap::growTable() {
+  std::vector<std::uint64_t> grown(table.empty() ? 1024 : 2 * table.size(), 0);
+  const std::size_t mask = grown.size() - 1;
+  for (const std::uint64_t held : table) {
+    if (held == 0) continue;
+    std::size_t slot = static_cast<std::size_t>(hashOf(names[(held & idBits) - 1])) & mask;
+    while (grown[slot] != 0) slot = (slot + 1) & mask;
+    grown[slot] = held;
+  }
+  table = std::move(grown);
+}
+
+VertexId AdjacencyMap::idOf(const VertexName& name) {
+  const std::uint64_t hash = hashOf(name);
+  const VertexId found = find(name, hash);
+  if (found != none) return found;
+  if (2 * (names.size() + 1) > table.size()) growTable();
+  const auto id = static_cast<VertexId>(names.size());
+  names.push_back(name);
+  vertices.emplace_back();
+  const std::size_t mask = table.size() - 1;
+  std::size_t slot = static_cast<std::size_t>(hash) & mask;
+  while (table[slot] != 0) slot = (slot + 1) & mask;
+  table[slot] = (hash & ~idBits) | (static_cast<std::uint64_t>(id) + 1);
+  return id;
 }
 
 void AdjacencyMap::touch(VertexId id) {
@@ -26,36 +71,41 @@ VertexId AdjacencyMap::lookup(const VertexName& name) {
 }
 
 void AdjacencyMap::clear() {
+  names.clear();
+  table.clear();
   vertices.clear();
-  ids.clear();
+  entries.clear();
+  index.clear();
+  appended.clear();
   entryCount = 0;
   indexCurrent = false;
 }
 
 bool AdjacencyMap::hasEntry(const VertexName& name) const {
-  const auto found = ids.find(name);
-  return found != ids.end() && vertices[found->second].hasEntry;
+  const VertexId id = find(name, hashOf(name));
+  return id != none && vertices[id].hasEntry;
 }
 
 std::vector<VertexName> AdjacencyMap::namesIn(const VertexName& name) const {
-  std::vector<VertexName> names;
-  const auto found = ids.find(name);
-  if (found != ids.end()) {
-    forEachNeighbor(found->second, [&](VertexId neighbor) { names.push_back(nameOf(neighbor)); });
-  }
-  return names;
+  std::vector<VertexName> neighborNames;
+  const VertexId id = find(name, hashOf(name));
+  if (id != none) forEachNeighbor(id, [&](VertexId neighbor) { neighborNames.push_back(nameOf(neighbor)); });
+  return neighborNames;
 }
 
-void AdjacencyMap::listChanged(Vertex& vertex) {
-  vertex.remaining = static_cast<std::uint32_t>(vertex.neighbors.size());
-  vertex.end = vertex.remaining;
-  indexCurrent = false;
-}
-
+// A list that is assigned again leaves its old range in `entries` unused until the next compact().
 void AdjacencyMap::assign(VertexId id, std::vector<VertexId> neighbors) {
   touch(id);
-  vertices[id].neighbors = std::move(neighbors);
-  listChanged(vertices[id]);
+  Vertex& vertex = vertices[id];
+  vertex.start = static_cast<std::uint32_t>(entries.size());
+  vertex.length = static_cast<std::uint32_t>(neighbors.size());
+  vertex.end = vertex.start + vertex.length;
+  vertex.remaining = vertex.length;
+  vertex.firstAppended = none;
+  vertex.lastAppended = none;
+  entries.insert(entries.end(), neighbors.begin(), neighbors.end());
+  index.clear();
+  indexCurrent = false;
 }
 
 void AdjacencyMap::assign(const VertexName& name, const std::vector<VertexName>& neighbors) {
@@ -67,37 +117,65 @@ void AdjacencyMap::assign(const VertexName& name, const std::vector<VertexName>&
 
 void AdjacencyMap::append(VertexId id, VertexId neighbor) {
   Vertex& vertex = vertices[id];
-  vertex.neighbors.push_back(neighbor);
+  const auto link = static_cast<std::uint32_t>(appended.size());
+  appended.push_back(AppendedName{neighbor, none});
+  if (vertex.lastAppended == none) {
+    vertex.firstAppended = link;
+  } else {
+    appended[vertex.lastAppended].next = link;
+  }
+  vertex.lastAppended = link;
   ++vertex.remaining;
-  vertex.end = static_cast<std::uint32_t>(vertex.neighbors.size());
   indexCurrent = false;
 }
 
+// Lays every list out again, in the order of ids, with its appended names behind it and without
+// the names the search removed.
+void AdjacencyMap::compact() {
+  std::size_t total = 0;
+  for (const Vertex& vertex : vertices) total += vertex.remaining;
+  std::vector<VertexId> laidOut;
+  laidOut.reserve(total);
+  for (VertexId id = 0; id < vertices.size(); ++id) {
+    Vertex& vertex = vertices[id];
+    const auto start = static_cast<std::uint32_t>(laidOut.size());
+    forEachNeighbor(id, [&](VertexId neighbor) { laidOut.push_back(neighbor); });
+    vertex.start = start;
+    vertex.length = static_cast<std::uint32_t>(laidOut.size()) - start;
+    vertex.end = start + vertex.length;
+    vertex.firstAppended = none;
+    vertex.lastAppended = none;
+  }
+  entries = std::move(laidOut);
+  std::vector<AppendedName>().swap(appended);
+}
+
 void AdjacencyMap::buildIndex() {
+  compact();
   const std::size_t count = vertices.size();
+  index.assign(entries.size(), IndexSlot{none, none});
   std::vector<VertexId> stamp(count, none);  // the list in which first/last were last set
   std::vector<std::uint32_t> first(count), last(count);
   std::vector<std::uint32_t> bucketStart(count + 1, 0);
 
   // Occurrences of each name in each list, chained in order; the last one holds the cursor.
   for (VertexId owner = 0; owner < count; ++owner) {
-    Vertex& vertex = vertices[owner];
-    vertex.index.assign(vertex.neighbors.size(), IndexSlot{none, none});
-    for (std::uint32_t position = 0; position < vertex.neighbors.size(); ++position) {
-      const VertexId name = vertex.neighbors[position];
-      if ((name & removedMark) != 0) continue;
+    const Vertex& vertex = vertices[owner];
+    const std::uint32_t end = vertex.start + vertex.length;
+    for (std::uint32_t position = vertex.start; position < end; ++position) {
+      const VertexId name = entries[position];
       if (stamp[name] != owner) {
         stamp[name] = owner;
         first[name] = position;
       } else {
-        vertex.index[last[name]].link = position;
+        index[last[name]].link = position;
       }
       last[name] = position;
     }
-    for (std::uint32_t position = 0; position < vertex.neighbors.size(); ++position) {
-      const VertexId name = vertex.neighbors[position];
-      if ((name & removedMark) == 0 && last[name] == position) {
-        vertex.index[position].link = lastMark | first[name];
+    for (std::uint32_t position = vertex.start; position < end; ++position) {
+      const VertexId name = entries[position];
+      if (last[name] == position) {
+        index[position].link = lastMark | first[name];
         ++bucketStart[name + 1];
       }
     }
@@ -111,9 +189,9 @@ void AdjacencyMap::buildIndex() {
     std::vector<std::uint32_t> fill(bucketStart.begin(), bucketStart.end() - 1);
     for (VertexId owner = 0; owner < count; ++owner) {
       const Vertex& vertex = vertices[owner];
-      for (std::uint32_t position = 0; position < vertex.index.size(); ++position) {
-        if ((vertex.index[position].link & lastMark) == 0) continue;
-        const VertexId name = vertex.neighbors[position];
+      for (std::uint32_t position = vertex.start; position < vertex.start + vertex.length; ++position) {
+        if ((index[position].link & lastMark) == 0) continue;
+        const VertexId name = entries[position];
         bucketOwner[fill[name]] = owner;
         bucketPosition[fill[name]++] = position;
       }
@@ -125,14 +203,14 @@ void AdjacencyMap::buildIndex() {
   std::fill(stamp.begin(), stamp.end(), none);
   for (VertexId name = 0; name < count; ++name) {
     const Vertex& vertex = vertices[name];
-    for (std::uint32_t position = 0; position < vertex.index.size(); ++position) {
-      if ((vertex.index[position].link & lastMark) == 0) continue;
-      stamp[vertex.neighbors[position]] = name;
-      last[vertex.neighbors[position]] = position;
+    for (std::uint32_t position = vertex.start; position < vertex.start + vertex.length; ++position) {
+      if ((index[position].link & lastMark) == 0) continue;
+      stamp[entries[position]] = name;
+      last[entries[position]] = position;
     }
     for (std::uint32_t k = bucketStart[name]; k < bucketStart[name + 1]; ++k) {
       const VertexId owner = bucketOwner[k];
-      vertices[owner].index[bucketPosition[k]].mate = stamp[owner] == name ? last[owner] : none;
+      index[bucketPosition[k]].mate = stamp[owner] == name ? last[owner] : none;
     }
   }
   indexCurrent = true;
@@ -140,8 +218,9 @@ void AdjacencyMap::buildIndex() {
 
 VertexId AdjacencyMap::lastNeighbor(VertexId id) {
   Vertex& vertex = vertices[id];
-  while ((vertex.neighbors[vertex.end - 1] & removedMark) != 0) --vertex.end;
-  return vertex.neighbors[vertex.end - 1];
+  if (!indexCurrent && vertex.lastAppended != none) buildIndex();
+  while ((entries[vertex.end - 1] & removedMark) != 0) --vertex.end;
+  return entries[vertex.end - 1];
 }
 
 // The position of the last remaining occurrence of v in the list of u, or none. The walk always
@@ -150,22 +229,21 @@ std::uint32_t AdjacencyMap::lastOccurrence(VertexId u, VertexId v) {
   const Vertex& vertex = vertices[u];
   if (vertex.remaining == 0) return none;
   if (lastNeighbor(u) == v) return vertex.end - 1;
-  for (std::uint32_t position = vertex.end; position-- > 0;) {
-    if (vertex.neighbors[position] == v) return position;
+  for (std::uint32_t position = vertex.end; position-- > vertex.start;) {
+    if (entries[position] == v) return position;
   }
   return none;
 }
 
 bool AdjacencyMap::removeFirstOccurrence(VertexId owner, std::uint32_t lastPosition) {
   if (lastPosition == none) return false;
-  Vertex& vertex = vertices[owner];
-  IndexSlot& cursor = vertex.index[lastPosition];
+  IndexSlot& cursor = index[lastPosition];
   const std::uint32_t firstRemaining = cursor.link & ~lastMark;
   if (firstRemaining == none) return false;
-  const std::uint32_t next = firstRemaining == lastPosition ? none : vertex.index[firstRemaining].link;
+  const std::uint32_t next = firstRemaining == lastPosition ? none : index[firstRemaining].link;
   cursor.link = lastMark | next;
-  vertex.neighbors[firstRemaining] |= removedMark;
-  --vertex.remaining;
+  entries[firstRemaining] |= removedMark;
+  --vertices[owner].remaining;
   return true;
 }
 
@@ -174,7 +252,7 @@ bool AdjacencyMap::removeEdge(VertexId u, VertexId v) {
   touch(v);
   if (!indexCurrent) buildIndex();
   const std::uint32_t inListOfU = lastOccurrence(u, v);
-  const std::uint32_t inListOfV = inListOfU != none ? vertices[u].index[inListOfU].mate : lastOccurrence(v, u);
+  const std::uint32_t inListOfV = inListOfU != none ? index[inListOfU].mate : lastOccurrence(v, u);
   // For a loop both positions are the same one: the first call takes the first occurrence, the
   // second call the next one, if any.
   bool removed = removeFirstOccurrence(u, inListOfU);

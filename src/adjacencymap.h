@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 /// A vertex name: bytes as cut from a graph file; two names are the same vertex when their bytes are.
@@ -23,6 +22,11 @@ using VertexId = std::uint32_t;
 /// list, a cursor to its first remaining occurrence (kept at its last occurrence, which the walk
 /// reaches first from the end) and the place of the matching name in the other list. Removed
 /// names stay in place, marked, and are skipped from the end of the list.
+///
+/// Graphs of millions of edges are the common case, so everything sits in a few flat arrays: the
+/// names in one vector, a table of ids open-addressed by hash, and every list as a range of one
+/// array of ids. Names appended to a list after it was indexed (the repair's reverse entries) wait
+/// in chains of their own until the next index build moves them into place.
 class AdjacencyMap {
  public:
   /// The entry of `name`, which is created with an empty list when the name has none.
@@ -37,7 +41,8 @@ class AdjacencyMap {
   /// Removes every entry and forgets every name.
   void clear();
 
-  const VertexName& nameOf(VertexId id) const { return *vertices[id].name; }
+  /// The name that `id` stands for.
+  const VertexName& nameOf(VertexId id) const { return names[id]; }
   /// The number of names in the list of `id`.
   std::size_t degree(VertexId id) const { return vertices[id].remaining; }
   /// Whether `name` has an entry; looks nothing up and creates nothing.
@@ -48,9 +53,11 @@ class AdjacencyMap {
   /// Calls visit(neighbour) for each name in the list of `id`, in order.
   template <typename Visit>
   void forEachNeighbor(VertexId id, Visit visit) const {
-    for (VertexId entry : vertices[id].neighbors) {
-      if ((entry & removedMark) == 0) visit(entry);
+    const Vertex& vertex = vertices[id];
+    for (std::uint32_t position = vertex.start; position < vertex.start + vertex.length; ++position) {
+      if ((entries[position] & removedMark) == 0) visit(entries[position]);
     }
+    for (std::uint32_t link = vertex.firstAppended; link != none; link = appended[link].next) visit(appended[link].name);
   }
 
   /// Makes `neighbors` the list of `id`, in place of the list it had.
@@ -68,9 +75,10 @@ class AdjacencyMap {
   template <typename Visit>
   void forEachDistinctNeighbor(VertexId id, Visit visit) const {
     const Vertex& vertex = vertices[id];
-    for (std::size_t position = 0; position < vertex.index.size(); ++position) {
-      if ((vertex.index[position].link & lastMark) != 0) {
-        visit(vertex.neighbors[position] & ~removedMark, vertex.index[position].mate != none);
+    if (vertex.start + vertex.length > index.size()) return;  // assigned after the index was built
+    for (std::uint32_t position = vertex.start; position < vertex.start + vertex.length; ++position) {
+      if ((index[position].link & lastMark) != 0) {
+        visit(entries[position] & ~removedMark, index[position].mate != none);
       }
     }
   }
@@ -86,30 +94,44 @@ class AdjacencyMap {
   static constexpr std::uint32_t lastMark = 0x80000000u;     // on the link of a name's last occurrence
   static constexpr std::uint32_t none = 0x7fffffffu;
 
-  // Per list position. At a name's last occurrence, `link` holds lastMark and the position of its
-  // first remaining occurrence (none when all are gone), and `mate` the position of the last
-  // occurrence of this list's owner in that name's list (none when it is not there). At any other
-  // occurrence, `link` is the position of the next occurrence of the same name.
+  // Per position of `entries`, all positions counted in `entries`. At a name's last occurrence in
+  // a list, `link` holds lastMark and the position of its first remaining occurrence (none when
+  // all are gone), and `mate` the position of the last occurrence of this list's owner in that
+  // name's list (none when it is not there). At any other occurrence, `link` is the position of
+  // the next occurrence of the same name.
   struct IndexSlot {
     std::uint32_t link;
     std::uint32_t mate;
   };
 
+  // The list of a vertex is entries[start, start + length), then its chain in `appended`.
   struct Vertex {
-    const VertexName* name;           // the key in `ids`, which stays in place as the map grows
-    std::vector<VertexId> neighbors;  // removedMark set on the names the search took
-    std::vector<IndexSlot> index;     // built for the whole map at once; see above
-    std::uint32_t remaining = 0;      // names not removed
-    std::uint32_t end = 0;            // one past the last name not removed
+    std::uint32_t start = 0;
+    std::uint32_t length = 0;
+    std::uint32_t end = 0;        // one past the last name in `entries` not removed
+    std::uint32_t remaining = 0;  // names not removed, appended ones included
+    std::uint32_t firstAppended = none;
+    std::uint32_t lastAppended = none;
     bool hasEntry = false;
   };
 
-  void listChanged(Vertex& vertex);
+  struct AppendedName {
+    VertexId name;
+    std::uint32_t next;
+  };
+
+  VertexId find(const VertexName& name, std::uint64_t hash) const;
+  void growTable();
+  void compact();
   std::uint32_t lastOccurrence(VertexId u, VertexId v);
   bool removeFirstOccurrence(VertexId owner, std::uint32_t lastPosition);
 
-  std::vector<Vertex> vertices;
-  std::unordered_map<VertexName, VertexId> ids;
+  std::vector<VertexName> names;     // by id
+  std::vector<std::uint64_t> table;  // 0 when free, else the name's hash above and its id + 1 below
+  std::vector<Vertex> vertices;      // by id
+  std::vector<VertexId> entries;     // removedMark set on the names the search took
+  std::vector<IndexSlot> index;      // built for the whole map at once; see above
+  std::vector<AppendedName> appended;
   std::size_t entryCount = 0;
   bool indexCurrent = false;
 };

@@ -1,0 +1,151 @@
+// Benchmarks of the three stages of the program on generated graphs of 10^3 to 10^6 edges:
+// tokenizing the adjacency lines, reading with verification, and the search. The narration goes
+// to a stream that discards it, flushed after every line as the program does, so what is measured
+// is the program's own work; the cost of writing the narration is measured by bench/scale.sh.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "eulersolver.h"
+#include "graphs.h"
+#include "tokenizer.h"
+
+namespace {
+
+// Discards everything written to it, counting the bytes; a flush costs nothing but the count.
+class DiscardingBuffer : public std::streambuf {
+ public:
+  DiscardingBuffer() { setp(space, space + sizeof space); }
+  std::int64_t bytes() const { return total + (pptr() - pbase()); }
+
+ protected:
+  int_type overflow(int_type c) override {
+    sync();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      *pptr() = traits_type::to_char_type(c);
+      pbump(1);
+    }
+    return traits_type::not_eof(c);
+  }
+  int sync() override {
+    total += pptr() - pbase();
+    setp(space, space + sizeof space);
+    return 0;
+  }
+
+ private:
+  char space[4096];
+  std::int64_t total = 0;
+};
+
+struct GeneratedGraph {
+  std::size_t edges = 0;
+  std::string text;                // the whole graph file
+  std::vector<std::string> lines;  // its adjacency lines
+};
+
+// Generating the larger graphs takes a while, and every benchmark runs more than once.
+const GeneratedGraph& generated(const std::string& family, std::size_t edges) {
+  static std::map<std::pair<std::string, std::size_t>, std::unique_ptr<GeneratedGraph>> cache;
+  std::unique_ptr<GeneratedGraph>& entry = cache[{family, edges}];
+  if (!entry) {
+    const graphs::AdjacencyLists graph = graphs::family(family, edges);
+    entry = std::make_unique<GeneratedGraph>();
+    entry->edges = graph.edgeCount;
+    entry->text = graphs::fileText(graph);
+    std::istringstream in(entry->text);
+    std::string line;
+    std::getline(in, line);  // the vertex count
+    while (std::getline(in, line)) entry->lines.push_back(line);
+  }
+  return *entry;
+}
+
+void reportRates(benchmark::State& state, const GeneratedGraph& graph) {
+  state.SetComplexityN(static_cast<std::int64_t>(graph.edges));
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(graph.edges));
+  state.counters["edges"] = static_cast<double>(graph.edges);
+}
+
+void tokenizing(benchmark::State& state, const std::string& family) {
+  const GeneratedGraph& graph = generated(family, static_cast<std::size_t>(state.range(0)));
+  std::vector<std::string> tokenArray(500);
+  for (auto _ : state) {
+    unsigned tokens = 0;
+    for (const std::string& line : graph.lines) tokens += tokenize(line.c_str(), tokenArray.data(), 500);
+    benchmark::DoNotOptimize(tokens);
+  }
+  reportRates(state, graph);
+}
+
+void readingWithVerification(benchmark::State& state, const std::string& family) {
+  const GeneratedGraph& graph = generated(family, static_cast<std::size_t>(state.range(0)));
+  DiscardingBuffer discarded;
+  std::ostream narration(&discarded);
+  for (auto _ : state) {
+    EulerSolver solver(narration);
+    std::istringstream graphFile(graph.text);
+    solver.readGraph(graphFile);
+    benchmark::DoNotOptimize(solver.edgeCount);
+  }
+  reportRates(state, graph);
+  state.counters["output_bytes"] = static_cast<double>(discarded.bytes()) / static_cast<double>(state.iterations());
+}
+
+void search(benchmark::State& state, const std::string& family) {
+  const GeneratedGraph& graph = generated(family, static_cast<std::size_t>(state.range(0)));
+  DiscardingBuffer discarded;
+  std::ostream narration(&discarded);
+  std::int64_t searchBytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto solver = std::make_unique<EulerSolver>(narration);
+    std::istringstream graphFile(graph.text);
+    solver->readGraph(graphFile);
+    Circuit circuit;
+    const std::int64_t before = discarded.bytes();
+    state.ResumeTiming();
+    const bool found = solver->findEulerCircuit(circuit);
+    state.PauseTiming();
+    searchBytes += discarded.bytes() - before;
+    solver.reset();  // freeing the graph is no part of the search
+    state.ResumeTiming();
+    if (!found) {
+      state.SkipWithError("no Euler circuit found");
+      break;
+    }
+  }
+  reportRates(state, graph);
+  state.counters["output_bytes"] = static_cast<double>(searchBytes) / static_cast<double>(state.iterations());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* const families[] = {"cycle", "hub", "random", "torus", "oneway"};
+  const std::pair<const char*, void (*)(benchmark::State&, const std::string&)> stages[] = {
+      {"Tokenize", tokenizing}, {"ReadAndVerify", readingWithVerification}, {"Search", search}};
+  for (const auto& [stage, measure] : stages) {
+    for (const std::string family : families) {
+      benchmark::RegisterBenchmark((std::string(stage) + "/" + family).c_str(), measure, family)
+          ->RangeMultiplier(4)
+          ->Range(1 << 10, 1 << 20)
+          ->Unit(benchmark::kMillisecond)
+          ->Complexity();
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
