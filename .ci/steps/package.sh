@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the Debian package in a build directory of its own and checks that it holds the program
+# and its manual page where `cmake --install` puts them, and that the packed program runs.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+cmake -S . -B build-package -DBUILD_TESTING=OFF -DEULERSOLVER_BENCHMARKS=OFF > /dev/null
+cmake --build build-package -j
+rm -f build-package/eulersolver_*.deb
+(cd build-package && cpack -G DEB)
+package=$(ls build-package/eulersolver_*.deb)
+contents=$(dpkg-deb -c "$package")
+echo "$contents"
+for file in ./usr/bin/eulersolver ./usr/share/man/man1/eulersolver.1; do
+  if ! grep -q " $file\$" <<< "$contents"; then
+    echo "error: $package lacks $file" >&2
+    exit 1
+  fi
+done
+dpkg-deb -I "$package"
+
+# The packed (stripped) program still gives the reviewed output of an example.
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$package" "$unpacked"
+(cd examples && printf 'stitches.txt\n' | "$unpacked/usr/bin/eulersolver") | diff tests/data/examples/stitches.out -
+echo "the packed program runs"

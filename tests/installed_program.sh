@@ -1,0 +1,26 @@
+#!/bin/sh
+# Installs the build into a temporary prefix and runs the installed program on an example through a
+# pipe, as a user would after `cmake --install`; the manual page must be installed beside it.
+# Arguments: the cmake program, the build directory, the source directory.
+set -eu
+cmake_program=$1
+build_directory=$2
+source_directory=$3
+
+prefix=$(mktemp -d "${TMPDIR:-/tmp}/eulersolver-install-XXXXXX")
+trap 'rm -rf "$prefix"' EXIT
+
+if ! "$cmake_program" --install "$build_directory" --prefix "$prefix" > "$prefix/install.log" 2>&1; then
+  cat "$prefix/install.log" >&2
+  exit 1
+fi
+
+cmp "$source_directory/man/eulersolver.1" "$prefix/share/man/man1/eulersolver.1"
+
+status=0
+(cd "$source_directory/examples" && printf 'stitches.txt\n' | "$prefix/bin/eulersolver" > "$prefix/output") || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "the installed program exited with status $status" >&2
+  exit 1
+fi
+diff "$source_directory/tests/data/examples/stitches.out" "$prefix/output"
