@@ -34,6 +34,8 @@ void runDialogue(std::istream& in, std::ostream& out) {
   std::string fileName;
   while (out) {
     out << "Read a graph from the file:" << std::flush;
+    // Once the output is lost, no further name is read: nobody would see its outcome.
+    if (!out) return;
     if (!readFileName(in, fileName)) {
       // Nothing more can be read: end the dialogue instead of asking again without end.
       out << std::endl;

@@ -12,8 +12,10 @@
 namespace {
 
 constexpr unsigned maximumTokensPerLine = 500;
+constexpr std::size_t hugeLine = 1 << 20;
 const char* const searchStars = "************************************************";
 const char* const reportStars = "*****************************************************";
+const VertexName noName;  // the vertex of a line without tokens
 
 bool isWhiteSpace(int c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
@@ -96,8 +98,10 @@ void EulerSolver::readGraph(std::istream& graphFile) {
   verifyAdjacency();
 }
 
-void EulerSolver::readAdjacencyLine(const std::string& line, std::vector<char>& inVertices) {
+void EulerSolver::readAdjacencyLine(std::string& line, std::vector<char>& inVertices) {
   const unsigned tokenCount = tokenize(line.c_str(), tokenArray.data(), maximumTokensPerLine);
+  // A huge line is not held on to while its names are copied into the graph, nor afterwards.
+  if (line.capacity() > hugeLine) std::string().swap(line);
   std::vector<VertexId> tokenIds(tokenCount);
   for (unsigned k = 0; k < tokenCount; ++k) {
     const VertexId id = AdjacencyInfo.idOf(tokenArray[k]);
@@ -110,7 +114,7 @@ void EulerSolver::readAdjacencyLine(const std::string& line, std::vector<char>& 
     }
   }
 
-  const VertexName thisVertex = tokenCount > 0 ? tokenArray[0] : VertexName();
+  const VertexName& thisVertex = tokenCount > 0 ? tokenArray[0] : noName;
   const VertexId thisId = AdjacencyInfo.lookup(thisVertex);
   if (AdjacencyInfo.degree(thisId) > 0) {
     out << "Redefinition of the adjacent vertices of vertex " << thisVertex << std::endl;

@@ -48,7 +48,7 @@ class EulerSolver {
  private:
   using Walk = std::vector<VertexId>;
 
-  void readAdjacencyLine(const std::string& line, std::vector<char>& inVertices);
+  void readAdjacencyLine(std::string& line, std::vector<char>& inVertices);
   bool withinReach(std::size_t position) const;
   bool walkFrom(VertexId startingVertex, Walk& walk);
   void printWalk(const Walk& walk);
