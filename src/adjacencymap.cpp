@@ -1,6 +1,7 @@
 #include "adjacencymap.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -15,29 +16,41 @@ std::uint64_t hashOf(const VertexName& name) {
   return hash;
 }
 
-constexpr std::uint64_t idBits = 0xffffffffull;
+std::uint8_t lengthByte(const VertexName& name) { return static_cast<std::uint8_t>(name.size() < 255 ? name.size() : 255); }
+
+std::size_t keptLength(const VertexName& name, std::size_t kept) { return name.size() < kept ? name.size() : kept; }
 
 }  // namespace
 
 VertexId AdjacencyMap::find(const VertexName& name, std::uint64_t hash) const {
   if (table.empty()) return none;
   const std::size_t mask = table.size() - 1;
-  const std::uint64_t tag = hash & ~idBits;
-  for (std::size_t slot = static_cast<std::size_t>(hash) & mask;; slot = (slot + 1) & mask) {
-    const std::uint64_t held = table[slot];
-    if (held == 0) return none;
-    if ((held & ~idBits) == tag && names[(held & idBits) - 1] == name) return static_cast<VertexId>((held & idBits) - 1);
+  const std::uint8_t length = lengthByte(name);
+  const std::size_t kept = keptLength(name, keptBytes);
+  for (std::size_t place = static_cast<std::size_t>(hash) & mask;; place = (place + 1) & mask) {
+    const Slot& slot = table[place];
+    if (slot.idPlusOne == 0) return none;
+    if (slot.length == length && std::memcmp(slot.firstBytes, name.data(), kept) == 0 &&
+        (name.size() <= keptBytes || names[slot.idPlusOne - 1] == name)) {
+      return slot.idPlusOne - 1;
+    }
   }
 }
 
+void AdjacencyMap::prefetch(const VertexName* batch, std::size_t count) const {
+  if (table.empty()) return;
+  const std::size_t mask = table.size() - 1;
+  for (std::size_t k = 0; k < count; ++k) __builtin_prefetch(&table[static_cast<std::size_t>(hashOf(batch[k])) & mask]);
+}
+
 void AdjacencyMap::growTable() {
-  std::vector<std::uint64_t> grown(table.empty() ? 1024 : 2 * table.size(), 0);
+  std::vector<Slot> grown(table.empty() ? 1024 : 2 * table.size());
   const std::size_t mask = grown.size() - 1;
-  for (const std::uint64_t held : table) {
-    if (held == 0) continue;
-    std::size_t slot = static_cast<std::size_t>(hashOf(names[(held & idBits) - 1])) & mask;
-    while (grown[slot] != 0) slot = (slot + 1) & mask;
-    grown[slot] = held;
+  for (const Slot& slot : table) {
+    if (slot.idPlusOne == 0) continue;
+    std::size_t place = static_cast<std::size_t>(hashOf(names[slot.idPlusOne - 1])) & mask;
+    while (grown[place].idPlusOne != 0) place = (place + 1) & mask;
+    grown[place] = slot;
   }
   table = std::move(grown);
 }
@@ -46,14 +59,18 @@ VertexId AdjacencyMap::idOf(const VertexName& name) {
   const std::uint64_t hash = hashOf(name);
   const VertexId found = find(name, hash);
   if (found != none) return found;
-  if (2 * (names.size() + 1) > table.size()) growTable();
+  // At most 70% of the places in use keeps the probe sequences short.
+  if (10 * (names.size() + 1) > 7 * table.size()) growTable();
   const auto id = static_cast<VertexId>(names.size());
   names.push_back(name);
   vertices.emplace_back();
   const std::size_t mask = table.size() - 1;
-  std::size_t slot = static_cast<std::size_t>(hash) & mask;
-  while (table[slot] != 0) slot = (slot + 1) & mask;
-  table[slot] = (hash & ~idBits) | (static_cast<std::uint64_t>(id) + 1);
+  std::size_t place = static_cast<std::size_t>(hash) & mask;
+  while (table[place].idPlusOne != 0) place = (place + 1) & mask;
+  Slot& slot = table[place];
+  slot.idPlusOne = id + 1;
+  slot.length = lengthByte(name);
+  std::memcpy(slot.firstBytes, name.data(), keptLength(name, keptBytes));
   return id;
 }
 
@@ -214,6 +231,11 @@ void AdjacencyMap::buildIndex() {
     }
   }
   indexCurrent = true;
+}
+
+void AdjacencyMap::releaseIndex() {
+  std::vector<IndexSlot>().swap(index);
+  indexCurrent = false;
 }
 
 VertexId AdjacencyMap::lastNeighbor(VertexId id) {

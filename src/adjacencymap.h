@@ -33,6 +33,9 @@ class AdjacencyMap {
   VertexId lookup(const VertexName& name);
   /// The id of `name`; gives it no entry.
   VertexId idOf(const VertexName& name);
+  /// Starts loading the places of `count` names that are about to be looked up, so that their
+  /// cache misses overlap instead of coming one after the other.
+  void prefetch(const VertexName* names, std::size_t count) const;
   /// Gives the known vertex `id` an entry with an empty list when it has none.
   void touch(VertexId id);
 
@@ -83,6 +86,8 @@ class AdjacencyMap {
     }
   }
 
+  /// Frees the index; the next removal builds it again. For when no removal is to come.
+  void releaseIndex();
   /// The last name in the list of `id`, which must not be empty.
   VertexId lastNeighbor(VertexId id);
   /// Removes the first occurrence of v from the list of u and the first occurrence of u from the
@@ -120,6 +125,15 @@ class AdjacencyMap {
     std::uint32_t next;
   };
 
+  // A place of the table of ids. The first bytes of the name are kept in it, so that the names
+  // of most graphs are told apart without reading `names`: a lookup then costs one cache miss.
+  static constexpr std::size_t keptBytes = 11;
+  struct Slot {
+    std::uint32_t idPlusOne = 0;  // 0 when the place is free
+    std::uint8_t length = 0;      // of the name, at most 255
+    char firstBytes[keptBytes] = {};
+  };
+
   VertexId find(const VertexName& name, std::uint64_t hash) const;
   void growTable();
   void compact();
@@ -127,7 +141,7 @@ class AdjacencyMap {
   bool removeFirstOccurrence(VertexId owner, std::uint32_t lastPosition);
 
   std::vector<VertexName> names;     // by id
-  std::vector<std::uint64_t> table;  // 0 when free, else the name's hash above and its id + 1 below
+  std::vector<Slot> table;           // open addressing by the hash of the name, linear probing
   std::vector<Vertex> vertices;      // by id
   std::vector<VertexId> entries;     // removedMark set on the names the search took
   std::vector<IndexSlot> index;      // built for the whole map at once; see above

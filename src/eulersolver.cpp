@@ -1,5 +1,6 @@
 #include "eulersolver.h"
 
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <istream>
@@ -16,6 +17,15 @@ constexpr std::size_t hugeLine = 1 << 20;
 const char* const searchStars = "************************************************";
 const char* const reportStars = "*****************************************************";
 const VertexName noName;  // the vertex of a line without tokens
+
+// Writes `line` and a line break with one insertion, then flushes, as std::endl would: the
+// narration of a large graph has millions of lines, and each insertion into a stream costs a
+// sentry of its own.
+void writeLine(std::ostream& out, std::string& line) {
+  line.push_back('\n');
+  out.write(line.data(), static_cast<std::streamsize>(line.size()));
+  out.flush();
+}
 
 bool isWhiteSpace(int c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
@@ -103,6 +113,7 @@ void EulerSolver::readAdjacencyLine(std::string& line, std::vector<char>& inVert
   // A huge line is not held on to while its names are copied into the graph, nor afterwards.
   if (line.capacity() > hugeLine) std::string().swap(line);
   std::vector<VertexId> tokenIds(tokenCount);
+  AdjacencyInfo.prefetch(tokenArray.data(), tokenCount);
   for (unsigned k = 0; k < tokenCount; ++k) {
     const VertexId id = AdjacencyInfo.idOf(tokenArray[k]);
     tokenIds[k] = id;
@@ -122,10 +133,12 @@ void EulerSolver::readAdjacencyLine(std::string& line, std::vector<char>& inVert
   out << std::endl << "Edges incident on vertex " << thisVertex << std::endl;
   std::vector<VertexId> neighboringVertices;
   neighboringVertices.reserve(tokenCount);
+  std::string edgeLine;
   for (unsigned k = 1; k < tokenCount; ++k) {
     if (tokenArray[k] == ":") continue;
     neighboringVertices.push_back(tokenIds[k]);
-    out << '(' << thisVertex << ',' << tokenArray[k] << ')' << std::endl;
+    edgeLine.assign(1, '(').append(thisVertex).append(1, ',').append(tokenArray[k]).append(1, ')');
+    writeLine(out, edgeLine);
   }
   AdjacencyInfo.assign(thisId, std::move(neighboringVertices));
 }
@@ -170,11 +183,14 @@ void EulerSolver::verifyAdjacency() {
 }
 
 void EulerSolver::printNeighbors() {
+  std::string neighborLine;
   for (std::size_t position = 0; withinReach(position); ++position) {
     const VertexName& thisVertex = Vertices[position];
     out << std::endl << reportStars << std::endl << "Neighoring vertices of vertex " << thisVertex << ':' << std::endl;
+    neighborLine.clear();
     AdjacencyInfo.forEachNeighbor(AdjacencyInfo.lookup(thisVertex),
-                                  [&](VertexId neighbor) { out << "  " << AdjacencyInfo.nameOf(neighbor); });
+                                  [&](VertexId neighbor) { neighborLine.append("  ").append(AdjacencyInfo.nameOf(neighbor)); });
+    out.write(neighborLine.data(), static_cast<std::streamsize>(neighborLine.size()));
   }
   out << std::endl << std::endl;
 }
@@ -208,8 +224,13 @@ bool EulerSolver::stitchCircuit(const Circuit& newCircuit, Circuit& oldCircuit) 
 }
 
 void EulerSolver::printWalk(const Walk& walk) {
+  const std::string heading = "  Vertex#";
+  std::string vertexLine;
+  char digits[24];
   for (std::size_t position = 0; position < walk.size(); ++position) {
-    out << "  Vertex#" << position << '=' << AdjacencyInfo.nameOf(walk[position]) << std::endl;
+    char* const digitsEnd = std::to_chars(digits, digits + sizeof digits, position).ptr;
+    vertexLine.assign(heading).append(digits, static_cast<std::size_t>(digitsEnd - digits)).append(1, '=').append(AdjacencyInfo.nameOf(walk[position]));
+    writeLine(out, vertexLine);
   }
 }
 
@@ -275,6 +296,8 @@ bool EulerSolver::findEulerCircuit(Circuit& circuit) {
     stitchCircuits(newCircuit, solution);
   }
 
+  // The names of the circuit are about to be copied out; the index of the edges is of no more use.
+  AdjacencyInfo.releaseIndex();
   copyOut(solution, circuit);
   if (edgeCount != 0) {
     out << "This graph is not a connected graph. " << std::endl
