@@ -16,21 +16,23 @@ std::uint64_t hashOf(const VertexName& name) {
   return hash;
 }
 
-std::uint8_t lengthByte(const VertexName& name) { return static_cast<std::uint8_t>(name.size() < 255 ? name.size() : 255); }
-
-std::size_t keptLength(const VertexName& name, std::size_t kept) { return name.size() < kept ? name.size() : kept; }
-
 }  // namespace
+
+AdjacencyMap::Key AdjacencyMap::keyOf(const VertexName& name) {
+  Key key;
+  key.bytes[0] = static_cast<char>(name.size() < 255 ? name.size() : 255);
+  std::memcpy(key.bytes + 1, name.data(), name.size() < keptBytes ? name.size() : keptBytes);
+  return key;
+}
 
 VertexId AdjacencyMap::find(const VertexName& name, std::uint64_t hash) const {
   if (table.empty()) return none;
   const std::size_t mask = table.size() - 1;
-  const std::uint8_t length = lengthByte(name);
-  const std::size_t kept = keptLength(name, keptBytes);
+  const Key key = keyOf(name);
   for (std::size_t place = static_cast<std::size_t>(hash) & mask;; place = (place + 1) & mask) {
     const Slot& slot = table[place];
     if (slot.idPlusOne == 0) return none;
-    if (slot.length == length && std::memcmp(slot.firstBytes, name.data(), kept) == 0 &&
+    if (std::memcmp(slot.key.bytes, key.bytes, sizeof key.bytes) == 0 &&
         (name.size() <= keptBytes || names[slot.idPlusOne - 1] == name)) {
       return slot.idPlusOne - 1;
     }
@@ -69,8 +71,7 @@ VertexId AdjacencyMap::idOf(const VertexName& name) {
   while (table[place].idPlusOne != 0) place = (place + 1) & mask;
   Slot& slot = table[place];
   slot.idPlusOne = id + 1;
-  slot.length = lengthByte(name);
-  std::memcpy(slot.firstBytes, name.data(), keptLength(name, keptBytes));
+  slot.key = keyOf(name);
   return id;
 }
 

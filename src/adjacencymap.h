@@ -128,11 +128,14 @@ class AdjacencyMap {
   // A place of the table of ids. The first bytes of the name are kept in it, so that the names
   // of most graphs are told apart without reading `names`: a lookup then costs one cache miss.
   static constexpr std::size_t keptBytes = 11;
+  struct Key {
+    char bytes[1 + keptBytes] = {};  // the length of the name (at most 255), then its first bytes
+  };
   struct Slot {
     std::uint32_t idPlusOne = 0;  // 0 when the place is free
-    std::uint8_t length = 0;      // of the name, at most 255
-    char firstBytes[keptBytes] = {};
+    Key key;
   };
+  static Key keyOf(const VertexName& name);
 
   VertexId find(const VertexName& name, std::uint64_t hash) const;
   void growTable();

@@ -188,7 +188,10 @@ void EulerSolver::printNeighbors() {
     const VertexName& thisVertex = Vertices[position];
     out << std::endl << reportStars << std::endl << "Neighoring vertices of vertex " << thisVertex << ':' << std::endl;
     neighborLine.clear();
-    AdjacencyInfo.forEachNeighbor(AdjacencyInfo.lookup(thisVertex),
+    const VertexId thisId = AdjacencyInfo.lookup(thisVertex);
+    // The names of the neighbours lie anywhere in memory: ask for all of them before the first.
+    AdjacencyInfo.forEachNeighbor(thisId, [&](VertexId neighbor) { __builtin_prefetch(&AdjacencyInfo.nameOf(neighbor)); });
+    AdjacencyInfo.forEachNeighbor(thisId,
                                   [&](VertexId neighbor) { neighborLine.append("  ").append(AdjacencyInfo.nameOf(neighbor)); });
     out.write(neighborLine.data(), static_cast<std::streamsize>(neighborLine.size()));
   }

@@ -68,6 +68,16 @@ class Cutter {
     }
   }
 
+  // The same as put() for each character of a run that holds no space and no quotation mark.
+  void putRun(const char* run, std::size_t length) {
+    if (state == State::between) {
+      token.assign(run, length);
+      state = State::plain;
+    } else {
+      token.append(run, length);
+    }
+  }
+
   void finish() {
     if (state != State::between) store();
   }
@@ -103,6 +113,15 @@ unsigned tokenize(const char* line, std::string tokenArray[], unsigned capacity)
       for (++i; line[i] != '\0' && line[i] != '"' && !cutter.full(); ++i) cutter.put(uniform(line[i]));
       cutter.put('"');
       if (line[i] == '"') ++i;
+      continue;
+    }
+    if (isWordCharacter(c)) {
+      // A run of word characters goes over whole; only its last character can close the token.
+      std::size_t runEnd = i + 1;
+      while (isWordCharacter(static_cast<unsigned char>(line[runEnd]))) ++runEnd;
+      cutter.putRun(line + i, runEnd - i);
+      if (uniform(line[runEnd]) != ' ') cutter.put(' ');
+      i = runEnd;
       continue;
     }
     const unsigned char next = uniform(line[i + 1]);
