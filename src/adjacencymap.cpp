@@ -111,8 +111,9 @@ std::vector<VertexName> AdjacencyMap::namesIn(const VertexName& name) const {
   return neighborNames;
 }
 
-// A list that is assigned again leaves its old range in `entries` unused until the next compact().
+// A list that is assigned again leaves its old range unused until the next index build.
 void AdjacencyMap::assign(VertexId id, std::vector<VertexId> neighbors) {
+  unindex();
   touch(id);
   Vertex& vertex = vertices[id];
   vertex.start = static_cast<std::uint32_t>(entries.size());
@@ -122,8 +123,6 @@ void AdjacencyMap::assign(VertexId id, std::vector<VertexId> neighbors) {
   vertex.firstAppended = none;
   vertex.lastAppended = none;
   entries.insert(entries.end(), neighbors.begin(), neighbors.end());
-  index.clear();
-  indexCurrent = false;
 }
 
 void AdjacencyMap::assign(const VertexName& name, const std::vector<VertexName>& neighbors) {
@@ -147,31 +146,41 @@ void AdjacencyMap::append(VertexId id, VertexId neighbor) {
   indexCurrent = false;
 }
 
-// Lays every list out again, in the order of ids, with its appended names behind it and without
-// the names the search removed.
-void AdjacencyMap::compact() {
+// Every list laid out again, in the order of ids, with its appended names behind it and without
+// the names the search removed; sets the ranges of the lists to match.
+std::vector<VertexId> AdjacencyMap::compacted() const {
   std::size_t total = 0;
   for (const Vertex& vertex : vertices) total += vertex.remaining;
   std::vector<VertexId> laidOut;
   laidOut.reserve(total);
-  for (VertexId id = 0; id < vertices.size(); ++id) {
-    Vertex& vertex = vertices[id];
-    const auto start = static_cast<std::uint32_t>(laidOut.size());
-    forEachNeighbor(id, [&](VertexId neighbor) { laidOut.push_back(neighbor); });
-    vertex.start = start;
-    vertex.length = static_cast<std::uint32_t>(laidOut.size()) - start;
-    vertex.end = start + vertex.length;
-    vertex.firstAppended = none;
-    vertex.lastAppended = none;
-  }
-  entries = std::move(laidOut);
-  std::vector<AppendedName>().swap(appended);
+  for (VertexId id = 0; id < vertices.size(); ++id) forEachNeighbor(id, [&](VertexId neighbor) { laidOut.push_back(neighbor); });
+  return laidOut;
+}
+
+void AdjacencyMap::unindex() {
+  if (index.empty()) return;
+  entries.resize(index.size());
+  for (std::size_t position = 0; position < index.size(); ++position) entries[position] = index[position].name;
+  std::vector<IndexSlot>().swap(index);
+  indexCurrent = false;
 }
 
 void AdjacencyMap::buildIndex() {
-  compact();
+  const std::vector<VertexId> laidOut = compacted();
+  std::uint32_t start = 0;
+  for (Vertex& vertex : vertices) {
+    vertex.start = start;
+    vertex.length = vertex.remaining;
+    vertex.end = start + vertex.length;
+    vertex.firstAppended = none;
+    vertex.lastAppended = none;
+    start = vertex.end;
+  }
+  std::vector<AppendedName>().swap(appended);
+  std::vector<VertexId>().swap(entries);
+  index.resize(laidOut.size());
+  for (std::size_t position = 0; position < laidOut.size(); ++position) index[position] = IndexSlot{laidOut[position], none, none};
   const std::size_t count = vertices.size();
-  index.assign(entries.size(), IndexSlot{none, none});
   std::vector<VertexId> stamp(count, none);  // the list in which first/last were last set
   std::vector<std::uint32_t> first(count), last(count);
   std::vector<std::uint32_t> bucketStart(count + 1, 0);
@@ -181,7 +190,7 @@ void AdjacencyMap::buildIndex() {
     const Vertex& vertex = vertices[owner];
     const std::uint32_t end = vertex.start + vertex.length;
     for (std::uint32_t position = vertex.start; position < end; ++position) {
-      const VertexId name = entries[position];
+      const VertexId name = index[position].name;
       if (stamp[name] != owner) {
         stamp[name] = owner;
         first[name] = position;
@@ -191,7 +200,7 @@ void AdjacencyMap::buildIndex() {
       last[name] = position;
     }
     for (std::uint32_t position = vertex.start; position < end; ++position) {
-      const VertexId name = entries[position];
+      const VertexId name = index[position].name;
       if (last[name] == position) {
         index[position].link = lastMark | first[name];
         ++bucketStart[name + 1];
@@ -209,7 +218,7 @@ void AdjacencyMap::buildIndex() {
       const Vertex& vertex = vertices[owner];
       for (std::uint32_t position = vertex.start; position < vertex.start + vertex.length; ++position) {
         if ((index[position].link & lastMark) == 0) continue;
-        const VertexId name = entries[position];
+        const VertexId name = index[position].name;
         bucketOwner[fill[name]] = owner;
         bucketPosition[fill[name]++] = position;
       }
@@ -223,8 +232,8 @@ void AdjacencyMap::buildIndex() {
     const Vertex& vertex = vertices[name];
     for (std::uint32_t position = vertex.start; position < vertex.start + vertex.length; ++position) {
       if ((index[position].link & lastMark) == 0) continue;
-      stamp[entries[position]] = name;
-      last[entries[position]] = position;
+      stamp[index[position].name] = name;
+      last[index[position].name] = position;
     }
     for (std::uint32_t k = bucketStart[name]; k < bucketStart[name + 1]; ++k) {
       const VertexId owner = bucketOwner[k];
@@ -234,16 +243,13 @@ void AdjacencyMap::buildIndex() {
   indexCurrent = true;
 }
 
-void AdjacencyMap::releaseIndex() {
-  std::vector<IndexSlot>().swap(index);
-  indexCurrent = false;
-}
+void AdjacencyMap::releaseIndex() { unindex(); }
 
 VertexId AdjacencyMap::lastNeighbor(VertexId id) {
   Vertex& vertex = vertices[id];
   if (!indexCurrent && vertex.lastAppended != none) buildIndex();
-  while ((entries[vertex.end - 1] & removedMark) != 0) --vertex.end;
-  return entries[vertex.end - 1];
+  while ((nameAt(vertex.end - 1) & removedMark) != 0) --vertex.end;
+  return nameAt(vertex.end - 1);
 }
 
 // The position of the last remaining occurrence of v in the list of u, or none. The walk always
@@ -253,7 +259,7 @@ std::uint32_t AdjacencyMap::lastOccurrence(VertexId u, VertexId v) {
   if (vertex.remaining == 0) return none;
   if (lastNeighbor(u) == v) return vertex.end - 1;
   for (std::uint32_t position = vertex.end; position-- > vertex.start;) {
-    if (entries[position] == v) return position;
+    if (nameAt(position) == v) return position;
   }
   return none;
 }
@@ -265,7 +271,7 @@ bool AdjacencyMap::removeFirstOccurrence(VertexId owner, std::uint32_t lastPosit
   if (firstRemaining == none) return false;
   const std::uint32_t next = firstRemaining == lastPosition ? none : index[firstRemaining].link;
   cursor.link = lastMark | next;
-  entries[firstRemaining] |= removedMark;
+  index[firstRemaining].name |= removedMark;
   --vertices[owner].remaining;
   return true;
 }

@@ -26,7 +26,9 @@ using VertexId = std::uint32_t;
 /// Graphs of millions of edges are the common case, so everything sits in a few flat arrays: the
 /// names in one vector, a table of ids open-addressed by hash, and every list as a range of one
 /// array of ids. Names appended to a list after it was indexed (the repair's reverse entries) wait
-/// in chains of their own until the next index build moves them into place.
+/// in chains of their own until the next index build moves them into place. Once indexed, each
+/// name sits beside its cursor and the place of its mate, so that a step of the walk touches few
+/// cache lines.
 class AdjacencyMap {
  public:
   /// The entry of `name`, which is created with an empty list when the name has none.
@@ -58,7 +60,8 @@ class AdjacencyMap {
   void forEachNeighbor(VertexId id, Visit visit) const {
     const Vertex& vertex = vertices[id];
     for (std::uint32_t position = vertex.start; position < vertex.start + vertex.length; ++position) {
-      if ((entries[position] & removedMark) == 0) visit(entries[position]);
+      const VertexId name = nameAt(position);
+      if ((name & removedMark) == 0) visit(name);
     }
     for (std::uint32_t link = vertex.firstAppended; link != none; link = appended[link].next) visit(appended[link].name);
   }
@@ -81,7 +84,7 @@ class AdjacencyMap {
     if (vertex.start + vertex.length > index.size()) return;  // assigned after the index was built
     for (std::uint32_t position = vertex.start; position < vertex.start + vertex.length; ++position) {
       if ((index[position].link & lastMark) != 0) {
-        visit(entries[position] & ~removedMark, index[position].mate != none);
+        visit(index[position].name & ~removedMark, index[position].mate != none);
       }
     }
   }
@@ -99,21 +102,22 @@ class AdjacencyMap {
   static constexpr std::uint32_t lastMark = 0x80000000u;     // on the link of a name's last occurrence
   static constexpr std::uint32_t none = 0x7fffffffu;
 
-  // Per position of `entries`, all positions counted in `entries`. At a name's last occurrence in
-  // a list, `link` holds lastMark and the position of its first remaining occurrence (none when
+  // Per position of the lists, all positions counted from the start of the array. At a name's
+  // last occurrence in a list, `link` holds lastMark and the position of its first remaining occurrence (none when
   // all are gone), and `mate` the position of the last occurrence of this list's owner in that
   // name's list (none when it is not there). At any other occurrence, `link` is the position of
   // the next occurrence of the same name.
   struct IndexSlot {
+    VertexId name;  // removedMark set once the search took it
     std::uint32_t link;
     std::uint32_t mate;
   };
 
-  // The list of a vertex is entries[start, start + length), then its chain in `appended`.
+  // The list of a vertex is the positions [start, start + length), then its chain in `appended`.
   struct Vertex {
     std::uint32_t start = 0;
     std::uint32_t length = 0;
-    std::uint32_t end = 0;        // one past the last name in `entries` not removed
+    std::uint32_t end = 0;        // one past the last position of a name not removed
     std::uint32_t remaining = 0;  // names not removed, appended ones included
     std::uint32_t firstAppended = none;
     std::uint32_t lastAppended = none;
@@ -139,15 +143,18 @@ class AdjacencyMap {
 
   VertexId find(const VertexName& name, std::uint64_t hash) const;
   void growTable();
-  void compact();
+  // The name at a position of the lists: in `index` while there is one, else in `entries`.
+  VertexId nameAt(std::uint32_t position) const { return index.empty() ? entries[position] : index[position].name; }
+  std::vector<VertexId> compacted() const;
+  void unindex();
   std::uint32_t lastOccurrence(VertexId u, VertexId v);
   bool removeFirstOccurrence(VertexId owner, std::uint32_t lastPosition);
 
   std::vector<VertexName> names;     // by id
   std::vector<Slot> table;           // open addressing by the hash of the name, linear probing
   std::vector<Vertex> vertices;      // by id
-  std::vector<VertexId> entries;     // removedMark set on the names the search took
-  std::vector<IndexSlot> index;      // built for the whole map at once; see above
+  std::vector<VertexId> entries;     // the names of the lists while they are not indexed
+  std::vector<IndexSlot> index;      // the names of the lists and their index; see above
   std::vector<AppendedName> appended;
   std::size_t entryCount = 0;
   bool indexCurrent = false;
