@@ -48,11 +48,12 @@ void AdjacencyMap::prefetch(const VertexName* batch, std::size_t count) const {
 void AdjacencyMap::growTable() {
   std::vector<Slot> grown(table.empty() ? 1024 : 2 * table.size());
   const std::size_t mask = grown.size() - 1;
-  for (const Slot& slot : table) {
-    if (slot.idPlusOne == 0) continue;
-    std::size_t place = static_cast<std::size_t>(hashOf(names[slot.idPlusOne - 1])) & mask;
+  // By id, so that the names are read in the order in which they lie in memory.
+  for (VertexId id = 0; id < names.size(); ++id) {
+    std::size_t place = static_cast<std::size_t>(hashOf(names[id])) & mask;
     while (grown[place].idPlusOne != 0) place = (place + 1) & mask;
-    grown[place] = slot;
+    grown[place].idPlusOne = id + 1;
+    grown[place].key = keyOf(names[id]);
   }
   table = std::move(grown);
 }
@@ -86,6 +87,14 @@ VertexId AdjacencyMap::lookup(const VertexName& name) {
   const VertexId id = idOf(name);
   touch(id);
   return id;
+}
+
+VertexId AdjacencyMap::lookup(const VertexName& name, VertexId expected) {
+  if (expected < names.size() && names[expected] == name) {
+    touch(expected);
+    return expected;
+  }
+  return lookup(name);
 }
 
 void AdjacencyMap::clear() {

@@ -33,6 +33,9 @@ class AdjacencyMap {
  public:
   /// The entry of `name`, which is created with an empty list when the name has none.
   VertexId lookup(const VertexName& name);
+  /// The same as lookup(name), but first tries `expected` as its id: passes over the vertices in
+  /// the order in which they were first named meet the ids in increasing order.
+  VertexId lookup(const VertexName& name, VertexId expected);
   /// The id of `name`; gives it no entry.
   VertexId idOf(const VertexName& name);
   /// Starts loading the places of `count` names that are about to be looked up, so that their

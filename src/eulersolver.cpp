@@ -126,7 +126,7 @@ void EulerSolver::readAdjacencyLine(std::string& line, std::vector<char>& inVert
   }
 
   const VertexName& thisVertex = tokenCount > 0 ? tokenArray[0] : noName;
-  const VertexId thisId = AdjacencyInfo.lookup(thisVertex);
+  const VertexId thisId = tokenCount > 0 ? AdjacencyInfo.lookup(thisVertex, tokenIds[0]) : AdjacencyInfo.lookup(thisVertex);
   if (AdjacencyInfo.degree(thisId) > 0) {
     out << "Redefinition of the adjacent vertices of vertex " << thisVertex << std::endl;
   }
@@ -154,8 +154,12 @@ void EulerSolver::verifyAdjacency() {
   // Whether a neighbour lists the vertex back is read from the lists as the file gave them: a
   // reverse entry added for one vertex never decides the test for another.
   AdjacencyInfo.buildIndex();
+  // Names enter Vertices in the order in which they get their ids, so each pass guesses the next
+  // id and looks the name up only when the guess is wrong.
+  VertexId expected = 0;
   for (std::size_t position = 0; withinReach(position); ++position) {
-    const VertexId thisVertex = AdjacencyInfo.lookup(Vertices[position]);
+    const VertexId thisVertex = AdjacencyInfo.lookup(Vertices[position], expected);
+    expected = thisVertex + 1;
     AdjacencyInfo.forEachDistinctNeighbor(thisVertex, [&](VertexId nextVertex, bool listsBack) {
       AdjacencyInfo.touch(nextVertex);
       if (!listsBack) AdjacencyInfo.append(nextVertex, thisVertex);
@@ -164,8 +168,11 @@ void EulerSolver::verifyAdjacency() {
 
   std::int64_t degreeSum = 0;
   bool allEven = true;
+  expected = 0;
   for (std::size_t position = 0; withinReach(position); ++position) {
-    const std::size_t degree = AdjacencyInfo.degree(AdjacencyInfo.lookup(Vertices[position]));
+    const VertexId thisVertex = AdjacencyInfo.lookup(Vertices[position], expected);
+    expected = thisVertex + 1;
+    const std::size_t degree = AdjacencyInfo.degree(thisVertex);
     degreeSum += static_cast<std::int64_t>(degree);
     if (degree % 2 != 0) allEven = false;
   }
@@ -184,11 +191,13 @@ void EulerSolver::verifyAdjacency() {
 
 void EulerSolver::printNeighbors() {
   std::string neighborLine;
+  VertexId expected = 0;  // as in verifyAdjacency()
   for (std::size_t position = 0; withinReach(position); ++position) {
     const VertexName& thisVertex = Vertices[position];
     out << std::endl << reportStars << std::endl << "Neighoring vertices of vertex " << thisVertex << ':' << std::endl;
     neighborLine.clear();
-    const VertexId thisId = AdjacencyInfo.lookup(thisVertex);
+    const VertexId thisId = AdjacencyInfo.lookup(thisVertex, expected);
+    expected = thisId + 1;
     // The names of the neighbours lie anywhere in memory: ask for all of them before the first.
     AdjacencyInfo.forEachNeighbor(thisId, [&](VertexId neighbor) { __builtin_prefetch(&AdjacencyInfo.nameOf(neighbor)); });
     AdjacencyInfo.forEachNeighbor(thisId,
