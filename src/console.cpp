@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "eulersolver.h"
+#include "narration.h"
 
 namespace {
 
@@ -29,29 +30,31 @@ bool readFileName(std::istream& in, std::string& fileName) {
   return !fileName.empty();
 }
 
-void runDialogue(std::istream& in, std::ostream& out) {
-  EulerSolver mySolver(out);
+void runDialogue(std::istream& in, std::ostream& stream) {
+  EulerSolver mySolver(stream);
+  Narration out(stream);
   std::string fileName;
-  while (out) {
-    out << "Read a graph from the file:" << std::flush;
+  while (!out.failed()) {
+    out << "Read a graph from the file:";
+    out.flush();
     // Once the output is lost, no further name is read: nobody would see its outcome.
-    if (!out) return;
+    if (out.failed()) return;
     if (!readFileName(in, fileName)) {
       // Nothing more can be read: end the dialogue instead of asking again without end.
-      out << std::endl;
+      out << lineBreak;
       return;
     }
     Circuit mySolution;
     if (mySolver.solveGraphFile(fileName, mySolution)) {
-      out << std::endl
-          << consoleStars << std::endl
-          << "One Euler circuit found in the graph from the file " << fileName << std::endl
-          << consoleStars << std::endl
-          << std::endl;
-      for (const VertexName& name : mySolution) out << name << std::endl;
-      out << std::endl << std::endl;
+      out << lineBreak
+          << consoleStars << lineBreak
+          << "One Euler circuit found in the graph from the file " << fileName << lineBreak
+          << consoleStars << lineBreak
+          << lineBreak;
+      for (const VertexName& name : mySolution) out << name << lineBreak;
+      out << lineBreak << lineBreak;
     } else {
-      out << "No Euler circuit found in the graph from the file " << fileName << std::endl;
+      out << "No Euler circuit found in the graph from the file " << fileName << lineBreak;
     }
   }
 }

@@ -1,6 +1,5 @@
 #include "eulersolver.h"
 
-#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <istream>
@@ -17,15 +16,6 @@ constexpr std::size_t hugeLine = 1 << 20;
 const char* const searchStars = "************************************************";
 const char* const reportStars = "*****************************************************";
 const VertexName noName;  // the vertex of a line without tokens
-
-// Writes `line` and a line break with one insertion, then flushes, as std::endl would: the
-// narration of a large graph has millions of lines, and each insertion into a stream costs a
-// sentry of its own.
-void writeLine(std::ostream& out, std::string& line) {
-  line.push_back('\n');
-  out.write(line.data(), static_cast<std::streamsize>(line.size()));
-  out.flush();
-}
 
 bool isWhiteSpace(int c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
@@ -75,7 +65,7 @@ EulerSolver::EulerSolver(std::ostream& narration) : out(narration), tokenArray(m
 
 bool EulerSolver::solveGraphFile(const std::string& fileName, Circuit& circuit) {
   if (!readGraphFile(fileName)) {
-    out << std::endl << "Error! Could not open the file:" << fileName << std::endl;
+    out << lineBreak << "Error! Could not open the file:" << fileName << lineBreak;
     return false;
   }
   return findEulerCircuit(circuit);
@@ -95,7 +85,7 @@ void EulerSolver::readGraph(std::istream& graphFile) {
   Vertices.clear();
   AdjacencyInfo.clear();
   const bool counted = readVertexCount(graphFile, vertexCount);
-  out << std::endl << "Reading the adjacency information of " << vertexCount << " vertices" << std::endl;
+  out << lineBreak << "Reading the adjacency information of " << vertexCount << " vertices" << lineBreak;
 
   std::vector<char> inVertices;  // by id: whether the name is in Vertices already
   std::string inputBuffer;
@@ -128,17 +118,15 @@ void EulerSolver::readAdjacencyLine(std::string& line, std::vector<char>& inVert
   const VertexName& thisVertex = tokenCount > 0 ? tokenArray[0] : noName;
   const VertexId thisId = tokenCount > 0 ? AdjacencyInfo.lookup(thisVertex, tokenIds[0]) : AdjacencyInfo.lookup(thisVertex);
   if (AdjacencyInfo.degree(thisId) > 0) {
-    out << "Redefinition of the adjacent vertices of vertex " << thisVertex << std::endl;
+    out << "Redefinition of the adjacent vertices of vertex " << thisVertex << lineBreak;
   }
-  out << std::endl << "Edges incident on vertex " << thisVertex << std::endl;
+  out << lineBreak << "Edges incident on vertex " << thisVertex << lineBreak;
   std::vector<VertexId> neighboringVertices;
   neighboringVertices.reserve(tokenCount);
-  std::string edgeLine;
   for (unsigned k = 1; k < tokenCount; ++k) {
     if (tokenArray[k] == ":") continue;
     neighboringVertices.push_back(tokenIds[k]);
-    edgeLine.assign(1, '(').append(thisVertex).append(1, ',').append(tokenArray[k]).append(1, ')');
-    writeLine(out, edgeLine);
+    out << '(' << thisVertex << ',' << tokenArray[k] << ')' << lineBreak;
   }
   AdjacencyInfo.assign(thisId, std::move(neighboringVertices));
 }
@@ -178,33 +166,29 @@ void EulerSolver::verifyAdjacency() {
   }
   edgeCount = static_cast<std::int32_t>(degreeSum / 2);
 
-  out << std::endl << std::endl << std::endl
-      << reportStars << std::endl
-      << "The vertex adjacency information has been verified: " << std::endl
-      << "\tIn total, there are " << edgeCount << " edges among " << vertexCount << " vertices." << std::endl
+  out << lineBreak << lineBreak << lineBreak
+      << reportStars << lineBreak
+      << "The vertex adjacency information has been verified: " << lineBreak
+      << "\tIn total, there are " << edgeCount << " edges among " << vertexCount << " vertices." << lineBreak
       << '\t'
       << (allEven ? "Yes. All vertices have even vertex degrees."
                   : "No. at least one of the vertices has an odd vertex degree.")
-      << std::endl << std::endl;
+      << lineBreak << lineBreak;
   printNeighbors();
 }
 
 void EulerSolver::printNeighbors() {
-  std::string neighborLine;
   VertexId expected = 0;  // as in verifyAdjacency()
   for (std::size_t position = 0; withinReach(position); ++position) {
     const VertexName& thisVertex = Vertices[position];
-    out << std::endl << reportStars << std::endl << "Neighoring vertices of vertex " << thisVertex << ':' << std::endl;
-    neighborLine.clear();
+    out << lineBreak << reportStars << lineBreak << "Neighoring vertices of vertex " << thisVertex << ':' << lineBreak;
     const VertexId thisId = AdjacencyInfo.lookup(thisVertex, expected);
     expected = thisId + 1;
     // The names of the neighbours lie anywhere in memory: ask for all of them before the first.
     AdjacencyInfo.forEachNeighbor(thisId, [&](VertexId neighbor) { __builtin_prefetch(&AdjacencyInfo.nameOf(neighbor)); });
-    AdjacencyInfo.forEachNeighbor(thisId,
-                                  [&](VertexId neighbor) { neighborLine.append("  ").append(AdjacencyInfo.nameOf(neighbor)); });
-    out.write(neighborLine.data(), static_cast<std::streamsize>(neighborLine.size()));
+    AdjacencyInfo.forEachNeighbor(thisId, [&](VertexId neighbor) { out << "  " << AdjacencyInfo.nameOf(neighbor); });
   }
-  out << std::endl << std::endl;
+  out << lineBreak << lineBreak;
 }
 
 bool EulerSolver::walkFrom(VertexId startingVertex, Walk& walk) {
@@ -236,13 +220,8 @@ bool EulerSolver::stitchCircuit(const Circuit& newCircuit, Circuit& oldCircuit) 
 }
 
 void EulerSolver::printWalk(const Walk& walk) {
-  const std::string heading = "  Vertex#";
-  std::string vertexLine;
-  char digits[24];
   for (std::size_t position = 0; position < walk.size(); ++position) {
-    char* const digitsEnd = std::to_chars(digits, digits + sizeof digits, position).ptr;
-    vertexLine.assign(heading).append(digits, static_cast<std::size_t>(digitsEnd - digits)).append(1, '=').append(AdjacencyInfo.nameOf(walk[position]));
-    writeLine(out, vertexLine);
+    out << "  Vertex#" << position << '=' << AdjacencyInfo.nameOf(walk[position]) << lineBreak;
   }
 }
 
@@ -256,21 +235,21 @@ void EulerSolver::copyOut(const Walk& walk, Circuit& circuit) const {
 // is the same as if every walk and stitch had been made in it directly.
 bool EulerSolver::findEulerCircuit(Circuit& circuit) {
   if (edgeCount == 0 || vertexCount == 0 || Vertices.empty()) {
-    out << std::endl << "Empty graph! No graph information found here." << std::endl;
+    out << lineBreak << "Empty graph! No graph information found here." << lineBreak;
     circuit.clear();
     return false;
   }
   const VertexName& firstVertex = Vertices[0];
-  out << std::endl
-      << "First. Let's try to find an exhaustive circuit starting at Vertices[0]=" << firstVertex << std::endl
-      << "as an initial solution circuit." << std::endl
-      << std::endl;
+  out << lineBreak
+      << "First. Let's try to find an exhaustive circuit starting at Vertices[0]=" << firstVertex << lineBreak
+      << "as an initial solution circuit." << lineBreak
+      << lineBreak;
   Walk solution;
   if (!walkFrom(AdjacencyInfo.lookup(firstVertex), solution)) {
-    out << std::endl
-        << "No exhaustive circuit exists starting at Vertices[0]=." << firstVertex << std::endl
-        << "There is no Euler circuit for this graph!" << std::endl
-        << std::endl;
+    out << lineBreak
+        << "No exhaustive circuit exists starting at Vertices[0]=." << firstVertex << lineBreak
+        << "There is no Euler circuit for this graph!" << lineBreak
+        << lineBreak;
     copyOut(solution, circuit);
     return false;
   }
@@ -280,31 +259,31 @@ bool EulerSolver::findEulerCircuit(Circuit& circuit) {
     const VertexId startingVertex = solution[position];
     if (AdjacencyInfo.degree(startingVertex) == 0) continue;
     const VertexName& name = AdjacencyInfo.nameOf(startingVertex);
-    out << std::endl << std::endl << searchStars << std::endl << std::endl
-        << "The current circuit solution is the following" << std::endl;
+    out << lineBreak << lineBreak << searchStars << lineBreak << lineBreak
+        << "The current circuit solution is the following" << lineBreak;
     printWalk(solution);
-    out << searchStars << std::endl
-        << edgeCount << " edges still left unused in the current circuit solution." << std::endl
-        << "Let's examine the vertices in the current circuit solution one by one." << std::endl
-        << "Hmm! Vertex#" << position << '=' << name << " still has unused edges incident on it!" << std::endl
-        << searchStars << std::endl
-        << std::endl
-        << "Let's try to find an exhaustive circuit starting at " << name << std::endl
-        << "using the remaining unused edges." << std::endl
-        << std::endl;
+    out << searchStars << lineBreak
+        << edgeCount << " edges still left unused in the current circuit solution." << lineBreak
+        << "Let's examine the vertices in the current circuit solution one by one." << lineBreak
+        << "Hmm! Vertex#" << position << '=' << name << " still has unused edges incident on it!" << lineBreak
+        << searchStars << lineBreak
+        << lineBreak
+        << "Let's try to find an exhaustive circuit starting at " << name << lineBreak
+        << "using the remaining unused edges." << lineBreak
+        << lineBreak;
     newCircuit.clear();
     if (!walkFrom(startingVertex, newCircuit)) {
-      out << "No exhaustive circuit could be found starting at " << name << std::endl
-          << "There is no Euler circuit for this graph!" << std::endl
-          << searchStars << std::endl;
+      out << "No exhaustive circuit could be found starting at " << name << lineBreak
+          << "There is no Euler circuit for this graph!" << lineBreak
+          << searchStars << lineBreak;
       copyOut(solution, circuit);
       return false;
     }
-    out << searchStars << std::endl << std::endl << "Found a new circuit starting at " << name << " found:" << std::endl;
+    out << searchStars << lineBreak << lineBreak << "Found a new circuit starting at " << name << " found:" << lineBreak;
     printWalk(newCircuit);
-    out << searchStars << std::endl
-        << "*Let's stitch the new curcit into the current circuit solution" << std::endl
-        << searchStars << std::endl;
+    out << searchStars << lineBreak
+        << "*Let's stitch the new curcit into the current circuit solution" << lineBreak
+        << searchStars << lineBreak;
     stitchCircuits(newCircuit, solution);
   }
 
@@ -312,13 +291,13 @@ bool EulerSolver::findEulerCircuit(Circuit& circuit) {
   AdjacencyInfo.releaseIndex();
   copyOut(solution, circuit);
   if (edgeCount != 0) {
-    out << "This graph is not a connected graph. " << std::endl
-        << "No Euler circuit exisit for this graph!" << std::endl
-        << searchStars << std::endl;
+    out << "This graph is not a connected graph. " << lineBreak
+        << "No Euler circuit exisit for this graph!" << lineBreak
+        << searchStars << lineBreak;
     return false;
   }
-  out << "All edges have been used exactly once in the current circuit. " << std::endl
-      << "It is an Euler circuit for this graph!" << std::endl
-      << searchStars << std::endl;
+  out << "All edges have been used exactly once in the current circuit. " << lineBreak
+      << "It is an Euler circuit for this graph!" << lineBreak
+      << searchStars << lineBreak;
   return true;
 }

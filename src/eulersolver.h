@@ -7,6 +7,7 @@
 
 #include "adjacencymap.h"
 #include "circuit.h"
+#include "narration.h"
 
 /// Holds one undirected graph, read from a graph file, and searches it for an Euler circuit by
 /// Hierholzer's method, narrating every step on the stream it was given.
@@ -54,6 +55,6 @@ class EulerSolver {
   void printWalk(const Walk& walk);
   void copyOut(const Walk& walk, Circuit& circuit) const;
 
-  std::ostream& out;
+  Narration out;
   std::vector<std::string> tokenArray;
 };

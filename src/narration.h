@@ -1,0 +1,59 @@
+#pragma once
+
+#include <charconv>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+/// Ends a line of narration: a line feed, then a flush.
+struct LineBreak {};
+inline constexpr LineBreak lineBreak{};
+
+/// Narration written to a stream a line at a time. A line is gathered here, handed to the
+/// stream's buffer in one piece when its line break comes, and flushed at once: the output of
+/// `<< ... << std::endl`, without the stream's overhead on every insertion, which the narration of
+/// a large graph pays millions of times. A write or flush that fails sets badbit on the stream,
+/// as the stream's own insertions would; nothing is written to a stream that has failed.
+class Narration {
+ public:
+  explicit Narration(std::ostream& stream) : stream(stream) {}
+
+  Narration& operator<<(std::string_view text) {
+    line.append(text);
+    return *this;
+  }
+  Narration& operator<<(char c) {
+    line.push_back(c);
+    return *this;
+  }
+  template <typename Number, typename = std::enable_if_t<std::is_integral_v<Number> && !std::is_same_v<Number, char> &&
+                                                         !std::is_same_v<Number, bool>>>
+  Narration& operator<<(Number number) {
+    char digits[24];
+    line.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+    return *this;
+  }
+  Narration& operator<<(LineBreak) {
+    line.push_back('\n');
+    flush();
+    return *this;
+  }
+
+  /// Hands what has been gathered to the stream and flushes it, line break or not.
+  void flush() {
+    std::streambuf* const buffer = stream.rdbuf();
+    if (stream.good() && buffer != nullptr) {
+      const auto size = static_cast<std::streamsize>(line.size());
+      if (buffer->sputn(line.data(), size) != size || buffer->pubsync() == -1) stream.setstate(std::ios::badbit);
+    }
+    line.clear();
+  }
+
+  /// Whether the stream has failed.
+  bool failed() const { return !stream; }
+
+ private:
+  std::ostream& stream;
+  std::string line;
+};
