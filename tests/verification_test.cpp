@@ -5,28 +5,11 @@
 #include <vector>
 
 #include "eulersolver.h"
+#include "expectednarration.h"
 
 namespace {
 
 using Names = std::vector<VertexName>;
-const std::string stars(53, '*');
-
-std::string reportOf(int edges, int vertices, bool even) {
-  return "\n\n\n" + stars + "\nThe vertex adjacency information has been verified: \n\tIn total, there are " +
-         std::to_string(edges) + " edges among " + std::to_string(vertices) + " vertices.\n\t" +
-         (even ? "Yes. All vertices have even vertex degrees." : "No. at least one of the vertices has an odd vertex degree.") +
-         "\n\n";
-}
-
-std::string listingOf(const std::vector<std::pair<std::string, Names>>& lists) {
-  std::string text;
-  for (const auto& [name, neighbors] : lists) {
-    text += "\n" + stars + "\nNeighoring vertices of vertex " + name + ":\n";
-    for (const VertexName& neighbor : neighbors) text += "  " + neighbor;
-  }
-  return text + "\n\n";
-}
-
 struct Graph {
   Names vertices;
   std::vector<std::pair<std::string, Names>> lists;
@@ -72,7 +55,7 @@ TEST(VerifyAdjacency, RepairsCountsAndReports) {
     solver.vertexCount = static_cast<std::int32_t>(solver.Vertices.size());
     solver.verifyAdjacency();
     EXPECT_EQ(solver.edgeCount, testCase.edges);
-    EXPECT_EQ(narration.str(), reportOf(testCase.edges, solver.vertexCount, testCase.even) + listingOf(testCase.listed));
+    EXPECT_EQ(narration.str(), expected::report(testCase.edges, solver.vertexCount, testCase.even) + expected::listing(testCase.listed));
   }
 }
 
