@@ -122,7 +122,7 @@ std::vector<VertexName> AdjacencyMap::namesIn(const VertexName& name) const {
 
 // A list that is assigned again leaves its old range unused until the next index build.
 void AdjacencyMap::assign(VertexId id, std::vector<VertexId> neighbors) {
-  unindex();
+  releaseIndex();
   touch(id);
   Vertex& vertex = vertices[id];
   vertex.start = static_cast<std::uint32_t>(entries.size());
@@ -156,7 +156,7 @@ void AdjacencyMap::append(VertexId id, VertexId neighbor) {
 }
 
 // Every list laid out again, in the order of ids, with its appended names behind it and without
-// the names the search removed; sets the ranges of the lists to match.
+// the names the search removed.
 std::vector<VertexId> AdjacencyMap::compacted() const {
   std::size_t total = 0;
   for (const Vertex& vertex : vertices) total += vertex.remaining;
@@ -166,7 +166,7 @@ std::vector<VertexId> AdjacencyMap::compacted() const {
   return laidOut;
 }
 
-void AdjacencyMap::unindex() {
+void AdjacencyMap::releaseIndex() {
   if (index.empty()) return;
   entries.resize(index.size());
   for (std::size_t position = 0; position < index.size(); ++position) entries[position] = index[position].name;
@@ -251,8 +251,6 @@ void AdjacencyMap::buildIndex() {
   }
   indexCurrent = true;
 }
-
-void AdjacencyMap::releaseIndex() { unindex(); }
 
 VertexId AdjacencyMap::lastNeighbor(VertexId id) {
   Vertex& vertex = vertices[id];

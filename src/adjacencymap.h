@@ -92,7 +92,7 @@ class AdjacencyMap {
     }
   }
 
-  /// Frees the index; the next removal builds it again. For when no removal is to come.
+  /// Frees the index and keeps the lists; the next removal builds it again.
   void releaseIndex();
   /// The last name in the list of `id`, which must not be empty.
   VertexId lastNeighbor(VertexId id);
@@ -106,10 +106,10 @@ class AdjacencyMap {
   static constexpr std::uint32_t none = 0x7fffffffu;
 
   // Per position of the lists, all positions counted from the start of the array. At a name's
-  // last occurrence in a list, `link` holds lastMark and the position of its first remaining occurrence (none when
-  // all are gone), and `mate` the position of the last occurrence of this list's owner in that
-  // name's list (none when it is not there). At any other occurrence, `link` is the position of
-  // the next occurrence of the same name.
+  // last occurrence in a list, `link` holds lastMark and the position of its first remaining
+  // occurrence (none when all are gone), and `mate` the position of the last occurrence of this
+  // list's owner in that name's list (none when it is not there). At any other occurrence, `link`
+  // is the position of the next occurrence of the same name.
   struct IndexSlot {
     VertexId name;  // removedMark set once the search took it
     std::uint32_t link;
@@ -149,7 +149,6 @@ class AdjacencyMap {
   // The name at a position of the lists: in `index` while there is one, else in `entries`.
   VertexId nameAt(std::uint32_t position) const { return index.empty() ? entries[position] : index[position].name; }
   std::vector<VertexId> compacted() const;
-  void unindex();
   std::uint32_t lastOccurrence(VertexId u, VertexId v);
   bool removeFirstOccurrence(VertexId owner, std::uint32_t lastPosition);
 

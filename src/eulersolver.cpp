@@ -116,7 +116,8 @@ void EulerSolver::readAdjacencyLine(std::string& line, std::vector<char>& inVert
   }
 
   const VertexName& thisVertex = tokenCount > 0 ? tokenArray[0] : noName;
-  const VertexId thisId = tokenCount > 0 ? AdjacencyInfo.lookup(thisVertex, tokenIds[0]) : AdjacencyInfo.lookup(thisVertex);
+  const VertexId thisId = tokenCount > 0 ? tokenIds[0] : AdjacencyInfo.idOf(noName);
+  AdjacencyInfo.touch(thisId);
   if (AdjacencyInfo.degree(thisId) > 0) {
     out << "Redefinition of the adjacent vertices of vertex " << thisVertex << lineBreak;
   }
@@ -138,16 +139,22 @@ bool EulerSolver::withinReach(std::size_t position) const {
   return position < Vertices.size() && position < AdjacencyInfo.size();
 }
 
+// The entry of the vertex at `position` of Vertices. Names enter Vertices in the order in which
+// they get their ids, so a pass in order tries the id after the previous one first and hashes the
+// name only when that guess is wrong.
+VertexId EulerSolver::lookupInOrder(std::size_t position, VertexId& expected) {
+  const VertexId id = AdjacencyInfo.lookup(Vertices[position], expected);
+  expected = id + 1;
+  return id;
+}
+
 void EulerSolver::verifyAdjacency() {
   // Whether a neighbour lists the vertex back is read from the lists as the file gave them: a
   // reverse entry added for one vertex never decides the test for another.
   AdjacencyInfo.buildIndex();
-  // Names enter Vertices in the order in which they get their ids, so each pass guesses the next
-  // id and looks the name up only when the guess is wrong.
   VertexId expected = 0;
   for (std::size_t position = 0; withinReach(position); ++position) {
-    const VertexId thisVertex = AdjacencyInfo.lookup(Vertices[position], expected);
-    expected = thisVertex + 1;
+    const VertexId thisVertex = lookupInOrder(position, expected);
     AdjacencyInfo.forEachDistinctNeighbor(thisVertex, [&](VertexId nextVertex, bool listsBack) {
       AdjacencyInfo.touch(nextVertex);
       if (!listsBack) AdjacencyInfo.append(nextVertex, thisVertex);
@@ -158,8 +165,7 @@ void EulerSolver::verifyAdjacency() {
   bool allEven = true;
   expected = 0;
   for (std::size_t position = 0; withinReach(position); ++position) {
-    const VertexId thisVertex = AdjacencyInfo.lookup(Vertices[position], expected);
-    expected = thisVertex + 1;
+    const VertexId thisVertex = lookupInOrder(position, expected);
     const std::size_t degree = AdjacencyInfo.degree(thisVertex);
     degreeSum += static_cast<std::int64_t>(degree);
     if (degree % 2 != 0) allEven = false;
@@ -178,12 +184,11 @@ void EulerSolver::verifyAdjacency() {
 }
 
 void EulerSolver::printNeighbors() {
-  VertexId expected = 0;  // as in verifyAdjacency()
+  VertexId expected = 0;
   for (std::size_t position = 0; withinReach(position); ++position) {
     const VertexName& thisVertex = Vertices[position];
     out << lineBreak << reportStars << lineBreak << "Neighoring vertices of vertex " << thisVertex << ':' << lineBreak;
-    const VertexId thisId = AdjacencyInfo.lookup(thisVertex, expected);
-    expected = thisId + 1;
+    const VertexId thisId = lookupInOrder(position, expected);
     // The names of the neighbours lie anywhere in memory: ask for all of them before the first.
     AdjacencyInfo.forEachNeighbor(thisId, [&](VertexId neighbor) { __builtin_prefetch(&AdjacencyInfo.nameOf(neighbor)); });
     AdjacencyInfo.forEachNeighbor(thisId, [&](VertexId neighbor) { out << "  " << AdjacencyInfo.nameOf(neighbor); });

@@ -51,6 +51,7 @@ class EulerSolver {
 
   void readAdjacencyLine(std::string& line, std::vector<char>& inVertices);
   bool withinReach(std::size_t position) const;
+  VertexId lookupInOrder(std::size_t position, VertexId& expected);
   bool walkFrom(VertexId startingVertex, Walk& walk);
   void printWalk(const Walk& walk);
   void copyOut(const Walk& walk, Circuit& circuit) const;
