@@ -4,10 +4,8 @@
 #include <cstring>
 #include <utility>
 
-namespace {
-
 // FNV-1a: names are short, and a hash of every byte keeps names that differ late apart.
-std::uint64_t hashOf(const VertexName& name) {
+std::uint64_t AdjacencyMap::hashOf(const VertexName& name) {
   std::uint64_t hash = 14695981039346656037ull;
   for (const char c : name) {
     hash ^= static_cast<unsigned char>(c);
@@ -15,8 +13,6 @@ std::uint64_t hashOf(const VertexName& name) {
   }
   return hash;
 }
-
-}  // namespace
 
 AdjacencyMap::Key AdjacencyMap::keyOf(const VertexName& name) {
   Key key;
@@ -39,10 +35,11 @@ VertexId AdjacencyMap::find(const VertexName& name, std::uint64_t hash) const {
   }
 }
 
-void AdjacencyMap::prefetch(const VertexName* batch, std::size_t count) const {
+void AdjacencyMap::prefetch(const VertexName* batch, std::size_t count, std::uint64_t* hashes) const {
+  for (std::size_t k = 0; k < count; ++k) hashes[k] = hashOf(batch[k]);
   if (table.empty()) return;
   const std::size_t mask = table.size() - 1;
-  for (std::size_t k = 0; k < count; ++k) __builtin_prefetch(&table[static_cast<std::size_t>(hashOf(batch[k])) & mask]);
+  for (std::size_t k = 0; k < count; ++k) __builtin_prefetch(&table[static_cast<std::size_t>(hashes[k]) & mask]);
 }
 
 void AdjacencyMap::growTable() {
@@ -58,8 +55,7 @@ void AdjacencyMap::growTable() {
   table = std::move(grown);
 }
 
-VertexId AdjacencyMap::idOf(const VertexName& name) {
-  const std::uint64_t hash = hashOf(name);
+VertexId AdjacencyMap::idOf(const VertexName& name, std::uint64_t hash) {
   const VertexId found = find(name, hash);
   if (found != none) return found;
   // At most 70% of the places in use keeps the probe sequences short.
@@ -121,24 +117,24 @@ std::vector<VertexName> AdjacencyMap::namesIn(const VertexName& name) const {
 }
 
 // A list that is assigned again leaves its old range unused until the next index build.
-void AdjacencyMap::assign(VertexId id, std::vector<VertexId> neighbors) {
+void AdjacencyMap::assign(VertexId id, const VertexId* neighbors, std::size_t count) {
   releaseIndex();
   touch(id);
   Vertex& vertex = vertices[id];
   vertex.start = static_cast<std::uint32_t>(entries.size());
-  vertex.length = static_cast<std::uint32_t>(neighbors.size());
+  vertex.length = static_cast<std::uint32_t>(count);
   vertex.end = vertex.start + vertex.length;
   vertex.remaining = vertex.length;
   vertex.firstAppended = none;
   vertex.lastAppended = none;
-  entries.insert(entries.end(), neighbors.begin(), neighbors.end());
+  entries.insert(entries.end(), neighbors, neighbors + count);
 }
 
 void AdjacencyMap::assign(const VertexName& name, const std::vector<VertexName>& neighbors) {
   const VertexId id = lookup(name);
   std::vector<VertexId> list;
   for (const VertexName& neighbor : neighbors) list.push_back(idOf(neighbor));
-  assign(id, std::move(list));
+  assign(id, list.data(), list.size());
 }
 
 void AdjacencyMap::append(VertexId id, VertexId neighbor) {

@@ -37,10 +37,13 @@ class AdjacencyMap {
   /// the order in which they were first named meet the ids in increasing order.
   VertexId lookup(const VertexName& name, VertexId expected);
   /// The id of `name`; gives it no entry.
-  VertexId idOf(const VertexName& name);
-  /// Starts loading the places of `count` names that are about to be looked up, so that their
-  /// cache misses overlap instead of coming one after the other.
-  void prefetch(const VertexName* names, std::size_t count) const;
+  VertexId idOf(const VertexName& name) { return idOf(name, hashOf(name)); }
+  /// The same, for a name whose hash was given by prefetch().
+  VertexId idOf(const VertexName& name, std::uint64_t hash);
+  /// Stores the hash of each of `count` names that are about to be looked up in `hashes` and
+  /// starts loading their places, so that their cache misses overlap instead of coming one after
+  /// the other.
+  void prefetch(const VertexName* names, std::size_t count, std::uint64_t* hashes) const;
   /// Gives the known vertex `id` an entry with an empty list when it has none.
   void touch(VertexId id);
 
@@ -69,8 +72,8 @@ class AdjacencyMap {
     for (std::uint32_t link = vertex.firstAppended; link != none; link = appended[link].next) visit(appended[link].name);
   }
 
-  /// Makes `neighbors` the list of `id`, in place of the list it had.
-  void assign(VertexId id, std::vector<VertexId> neighbors);
+  /// Makes the `count` ids from `neighbors` on the list of `id`, in place of the list it had.
+  void assign(VertexId id, const VertexId* neighbors, std::size_t count);
   /// Makes the named list the list of `name` (a convenience that interns every name).
   void assign(const VertexName& name, const std::vector<VertexName>& neighbors);
   /// Appends `neighbor` to the list of `id`.
@@ -143,6 +146,7 @@ class AdjacencyMap {
     Key key;
   };
   static Key keyOf(const VertexName& name);
+  static std::uint64_t hashOf(const VertexName& name);
 
   VertexId find(const VertexName& name, std::uint64_t hash) const;
   void growTable();

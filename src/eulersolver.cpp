@@ -61,7 +61,8 @@ void readLine(std::istream& in, std::string& line) {
 
 }  // namespace
 
-EulerSolver::EulerSolver(std::ostream& narration) : out(narration), tokenArray(maximumTokensPerLine) {}
+EulerSolver::EulerSolver(std::ostream& narration)
+    : out(narration), tokenArray(maximumTokensPerLine), tokenIds(maximumTokensPerLine), tokenHashes(maximumTokensPerLine) {}
 
 bool EulerSolver::solveGraphFile(const std::string& fileName, Circuit& circuit) {
   if (!readGraphFile(fileName)) {
@@ -102,10 +103,9 @@ void EulerSolver::readAdjacencyLine(std::string& line, std::vector<char>& inVert
   const unsigned tokenCount = tokenize(line.c_str(), tokenArray.data(), maximumTokensPerLine);
   // A huge line is not held on to while its names are copied into the graph, nor afterwards.
   if (line.capacity() > hugeLine) std::string().swap(line);
-  std::vector<VertexId> tokenIds(tokenCount);
-  AdjacencyInfo.prefetch(tokenArray.data(), tokenCount);
+  AdjacencyInfo.prefetch(tokenArray.data(), tokenCount, tokenHashes.data());
   for (unsigned k = 0; k < tokenCount; ++k) {
-    const VertexId id = AdjacencyInfo.idOf(tokenArray[k]);
+    const VertexId id = AdjacencyInfo.idOf(tokenArray[k], tokenHashes[k]);
     tokenIds[k] = id;
     if (tokenArray[k] == ":") continue;
     if (id >= inVertices.size()) inVertices.resize(id + 1, 0);
@@ -122,14 +122,15 @@ void EulerSolver::readAdjacencyLine(std::string& line, std::vector<char>& inVert
     out << "Redefinition of the adjacent vertices of vertex " << thisVertex << lineBreak;
   }
   out << lineBreak << "Edges incident on vertex " << thisVertex << lineBreak;
-  std::vector<VertexId> neighboringVertices;
-  neighboringVertices.reserve(tokenCount);
+  // The ids of the neighbours are gathered over the ids of the tokens: the k-th neighbour's id
+  // goes to a place at most k, whose token has been read already.
+  std::size_t neighborCount = 0;
   for (unsigned k = 1; k < tokenCount; ++k) {
     if (tokenArray[k] == ":") continue;
-    neighboringVertices.push_back(tokenIds[k]);
+    tokenIds[neighborCount++] = tokenIds[k];
     out << '(' << thisVertex << ',' << tokenArray[k] << ')' << lineBreak;
   }
-  AdjacencyInfo.assign(thisId, std::move(neighboringVertices));
+  AdjacencyInfo.assign(thisId, tokenIds.data(), neighborCount);
 }
 
 // Verification and the listing visit a position of Vertices only while it is below both the

@@ -58,4 +58,6 @@ class EulerSolver {
 
   Narration out;
   std::vector<std::string> tokenArray;
+  std::vector<VertexId> tokenIds;          // by token of the line being read
+  std::vector<std::uint64_t> tokenHashes;  // by token of the line being read
 };

@@ -1,7 +1,5 @@
 #include "tokenizer.h"
 
-#include <utility>
-
 // The line is read in two layers. The spacing layer rewrites the line so that one space stands
 // between tokens (white space made uniform, a space put behind every character that closes a
 // token); the cutting layer cuts that text at its spaces, or around a quoted part when a token
@@ -12,9 +10,16 @@ namespace {
 
 bool isWhiteSpace(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
 
-bool isWordCharacter(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.';
-}
+// Letters, digits and the full stop, by byte value.
+struct WordCharacters {
+  bool of[256] = {};
+  constexpr WordCharacters() {
+    for (int c = 0; c < 256; ++c) of[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.';
+  }
+};
+constexpr WordCharacters wordCharacters;
+
+bool isWordCharacter(unsigned char c) { return wordCharacters.of[c]; }
 
 // A white-space byte reads as a space; 0 stands for the end of the line, which is of no class.
 unsigned char uniform(char c) {
@@ -51,18 +56,18 @@ class Cutter {
     switch (state) {
       case State::between:
         if (c == ' ') return;
-        token.assign(1, c);
+        token().assign(1, c);
         state = c == '"' ? State::quoted : State::plain;
         return;
       case State::plain:
         if (c == ' ') {
           store();
         } else {
-          token.push_back(c);
+          token().push_back(c);
         }
         return;
       case State::quoted:
-        token.push_back(c);
+        token().push_back(c);
         if (c == '"') store();
         return;
     }
@@ -71,10 +76,10 @@ class Cutter {
   // The same as put() for each character of a run that holds no space and no quotation mark.
   void putRun(const char* run, std::size_t length) {
     if (state == State::between) {
-      token.assign(run, length);
+      token().assign(run, length);
       state = State::plain;
     } else {
-      token.append(run, length);
+      token().append(run, length);
     }
   }
 
@@ -85,18 +90,20 @@ class Cutter {
  private:
   enum class State { between, plain, quoted };
 
+  // A token is built in the slot it will be stored in; every token begun is stored, so slots
+  // behind the result stay untouched. Once the array is full, the rest goes to a scratch text.
+  std::string& token() { return full() ? overflow : slots[stored]; }
+
   void store() {
     state = State::between;
-    if (full()) return;
-    std::swap(slots[stored], token);  // the slot's old text becomes the next token's buffer
-    ++stored;
+    if (!full()) ++stored;
   }
 
   std::string* slots;
   unsigned capacity;
   unsigned stored = 0;
   State state = State::between;
-  std::string token;
+  std::string overflow;
 };
 
 }  // namespace
