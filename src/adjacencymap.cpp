@@ -43,7 +43,7 @@ void AdjacencyMap::prefetch(const VertexName* batch, std::size_t count, std::uin
 }
 
 void AdjacencyMap::growTable() {
-  std::vector<Slot> grown(table.empty() ? 1024 : 2 * table.size());
+  LargeArray<Slot> grown(table.empty() ? 1024 : 2 * table.size());
   const std::size_t mask = grown.size() - 1;
   // By id, so that the names are read in the order in which they lie in memory.
   for (VertexId id = 0; id < names.size(); ++id) {
@@ -63,6 +63,8 @@ VertexId AdjacencyMap::idOf(const VertexName& name, std::uint64_t hash) {
   const auto id = static_cast<VertexId>(names.size());
   names.push_back(name);
   vertices.emplace_back();
+  tails.emplace_back();
+  entered.push_back(0);
   const std::size_t mask = table.size() - 1;
   std::size_t place = static_cast<std::size_t>(hash) & mask;
   while (table[place].idPlusOne != 0) place = (place + 1) & mask;
@@ -73,8 +75,8 @@ VertexId AdjacencyMap::idOf(const VertexName& name, std::uint64_t hash) {
 }
 
 void AdjacencyMap::touch(VertexId id) {
-  if (!vertices[id].hasEntry) {
-    vertices[id].hasEntry = true;
+  if (!entered[id]) {
+    entered[id] = 1;
     ++entryCount;
   }
 }
@@ -97,6 +99,8 @@ void AdjacencyMap::clear() {
   names.clear();
   table.clear();
   vertices.clear();
+  tails.clear();
+  entered.clear();
   entries.clear();
   index.clear();
   appended.clear();
@@ -106,7 +110,7 @@ void AdjacencyMap::clear() {
 
 bool AdjacencyMap::hasEntry(const VertexName& name) const {
   const VertexId id = find(name, hashOf(name));
-  return id != none && vertices[id].hasEntry;
+  return id != none && entered[id];
 }
 
 std::vector<VertexName> AdjacencyMap::namesIn(const VertexName& name) const {
@@ -123,8 +127,7 @@ void AdjacencyMap::assign(VertexId id, const VertexId* neighbors, std::size_t co
   Vertex& vertex = vertices[id];
   vertex.start = static_cast<std::uint32_t>(entries.size());
   vertex.length = static_cast<std::uint32_t>(count);
-  vertex.end = vertex.start + vertex.length;
-  vertex.remaining = vertex.length;
+  tails[id] = Tail{vertex.start + vertex.length, vertex.length};
   vertex.firstAppended = none;
   vertex.lastAppended = none;
   entries.insert(entries.end(), neighbors, neighbors + count);
@@ -147,16 +150,16 @@ void AdjacencyMap::append(VertexId id, VertexId neighbor) {
     appended[vertex.lastAppended].next = link;
   }
   vertex.lastAppended = link;
-  ++vertex.remaining;
+  ++tails[id].remaining;
   indexCurrent = false;
 }
 
 // Every list laid out again, in the order of ids, with its appended names behind it and without
 // the names the search removed.
-std::vector<VertexId> AdjacencyMap::compacted() const {
+LargeArray<VertexId> AdjacencyMap::compacted() const {
   std::size_t total = 0;
-  for (const Vertex& vertex : vertices) total += vertex.remaining;
-  std::vector<VertexId> laidOut;
+  for (const Tail& tail : tails) total += tail.remaining;
+  LargeArray<VertexId> laidOut;
   laidOut.reserve(total);
   for (VertexId id = 0; id < vertices.size(); ++id) forEachNeighbor(id, [&](VertexId neighbor) { laidOut.push_back(neighbor); });
   return laidOut;
@@ -166,29 +169,30 @@ void AdjacencyMap::releaseIndex() {
   if (index.empty()) return;
   entries.resize(index.size());
   for (std::size_t position = 0; position < index.size(); ++position) entries[position] = index[position].name;
-  std::vector<IndexSlot>().swap(index);
+  LargeArray<IndexSlot>().swap(index);
   indexCurrent = false;
 }
 
 void AdjacencyMap::buildIndex() {
-  const std::vector<VertexId> laidOut = compacted();
+  const LargeArray<VertexId> laidOut = compacted();
   std::uint32_t start = 0;
-  for (Vertex& vertex : vertices) {
+  for (VertexId id = 0; id < vertices.size(); ++id) {
+    Vertex& vertex = vertices[id];
     vertex.start = start;
-    vertex.length = vertex.remaining;
-    vertex.end = start + vertex.length;
+    vertex.length = tails[id].remaining;
     vertex.firstAppended = none;
     vertex.lastAppended = none;
-    start = vertex.end;
+    start += vertex.length;
+    tails[id].end = start;
   }
-  std::vector<AppendedName>().swap(appended);
-  std::vector<VertexId>().swap(entries);
+  LargeArray<AppendedName>().swap(appended);
+  LargeArray<VertexId>().swap(entries);
   index.resize(laidOut.size());
   for (std::size_t position = 0; position < laidOut.size(); ++position) index[position] = IndexSlot{laidOut[position], none, none};
   const std::size_t count = vertices.size();
-  std::vector<VertexId> stamp(count, none);  // the list in which first/last were last set
-  std::vector<std::uint32_t> first(count), last(count);
-  std::vector<std::uint32_t> bucketStart(count + 1, 0);
+  LargeArray<VertexId> stamp(count, none);  // the list in which first/last were last set
+  LargeArray<std::uint32_t> first(count), last(count);
+  LargeArray<std::uint32_t> bucketStart(count + 1, 0);
 
   // Occurrences of each name in each list, chained in order; the last one holds the cursor.
   for (VertexId owner = 0; owner < count; ++owner) {
@@ -215,10 +219,10 @@ void AdjacencyMap::buildIndex() {
 
   // Every (owner, last position) pair, grouped by the name it holds.
   for (std::size_t name = 0; name < count; ++name) bucketStart[name + 1] += bucketStart[name];
-  std::vector<VertexId> bucketOwner(bucketStart[count]);
-  std::vector<std::uint32_t> bucketPosition(bucketStart[count]);
+  LargeArray<VertexId> bucketOwner(bucketStart[count]);
+  LargeArray<std::uint32_t> bucketPosition(bucketStart[count]);
   {
-    std::vector<std::uint32_t> fill(bucketStart.begin(), bucketStart.end() - 1);
+    LargeArray<std::uint32_t> fill(bucketStart.begin(), bucketStart.end() - 1);
     for (VertexId owner = 0; owner < count; ++owner) {
       const Vertex& vertex = vertices[owner];
       for (std::uint32_t position = vertex.start; position < vertex.start + vertex.length; ++position) {
@@ -249,19 +253,18 @@ void AdjacencyMap::buildIndex() {
 }
 
 VertexId AdjacencyMap::lastNeighbor(VertexId id) {
-  Vertex& vertex = vertices[id];
-  if (!indexCurrent && vertex.lastAppended != none) buildIndex();
-  while ((nameAt(vertex.end - 1) & removedMark) != 0) --vertex.end;
-  return nameAt(vertex.end - 1);
+  if (!indexCurrent && vertices[id].lastAppended != none) buildIndex();
+  Tail& tail = tails[id];
+  while ((nameAt(tail.end - 1) & removedMark) != 0) --tail.end;
+  return nameAt(tail.end - 1);
 }
 
 // The position of the last remaining occurrence of v in the list of u, or none. The walk always
 // asks for the name at the end of the list, found at once; any other name is looked for from the end.
 std::uint32_t AdjacencyMap::lastOccurrence(VertexId u, VertexId v) {
-  const Vertex& vertex = vertices[u];
-  if (vertex.remaining == 0) return none;
-  if (lastNeighbor(u) == v) return vertex.end - 1;
-  for (std::uint32_t position = vertex.end; position-- > vertex.start;) {
+  if (tails[u].remaining == 0) return none;
+  if (lastNeighbor(u) == v) return tails[u].end - 1;
+  for (std::uint32_t position = tails[u].end; position-- > vertices[u].start;) {
     if (nameAt(position) == v) return position;
   }
   return none;
@@ -275,7 +278,7 @@ bool AdjacencyMap::removeFirstOccurrence(VertexId owner, std::uint32_t lastPosit
   const std::uint32_t next = firstRemaining == lastPosition ? none : index[firstRemaining].link;
   cursor.link = lastMark | next;
   index[firstRemaining].name |= removedMark;
-  --vertices[owner].remaining;
+  --tails[owner].remaining;
   return true;
 }
 
@@ -290,4 +293,20 @@ bool AdjacencyMap::removeEdge(VertexId u, VertexId v) {
   bool removed = removeFirstOccurrence(u, inListOfU);
   removed = removeFirstOccurrence(v, inListOfV) || removed;
   return removed;
+}
+
+VertexId AdjacencyMap::stepFrom(VertexId u) {
+  if (!indexCurrent) buildIndex();
+  Tail& tail = tails[u];
+  while ((index[tail.end - 1].name & removedMark) != 0) --tail.end;
+  const std::uint32_t inListOfU = tail.end - 1;
+  const VertexId v = index[inListOfU].name;
+  const std::uint32_t inListOfV = index[inListOfU].mate;
+  // The next step reads v's tail and the end of v's list, near the mate: ask for both now.
+  __builtin_prefetch(&tails[v]);
+  if (inListOfV != none) __builtin_prefetch(&index[inListOfV]);
+  touch(v);
+  removeFirstOccurrence(u, inListOfU);
+  removeFirstOccurrence(v, inListOfV);
+  return v;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "largearray.h"
+
 /// A vertex name: bytes as cut from a graph file; two names are the same vertex when their bytes are.
 using VertexName = std::string;
 
@@ -55,7 +57,7 @@ class AdjacencyMap {
   /// The name that `id` stands for.
   const VertexName& nameOf(VertexId id) const { return names[id]; }
   /// The number of names in the list of `id`.
-  std::size_t degree(VertexId id) const { return vertices[id].remaining; }
+  std::size_t degree(VertexId id) const { return tails[id].remaining; }
   /// Whether `name` has an entry; looks nothing up and creates nothing.
   bool hasEntry(const VertexName& name) const;
   /// The names in the list of `name`, in order; empty when it has no entry. Creates nothing.
@@ -99,6 +101,9 @@ class AdjacencyMap {
   void releaseIndex();
   /// The last name in the list of `id`, which must not be empty.
   VertexId lastNeighbor(VertexId id);
+  /// The walk's step from `u`, whose list must not be empty: removeEdge(u, v) for the last name v
+  /// in the list of u. Returns v.
+  VertexId stepFrom(VertexId u);
   /// Removes the first occurrence of v from the list of u and the first occurrence of u from the
   /// list of v. Returns whether anything was removed. Gives u and v entries when they have none.
   bool removeEdge(VertexId u, VertexId v);
@@ -123,11 +128,14 @@ class AdjacencyMap {
   struct Vertex {
     std::uint32_t start = 0;
     std::uint32_t length = 0;
-    std::uint32_t end = 0;        // one past the last position of a name not removed
-    std::uint32_t remaining = 0;  // names not removed, appended ones included
     std::uint32_t firstAppended = none;
     std::uint32_t lastAppended = none;
-    bool hasEntry = false;
+  };
+  // What every step of the walk reads of a vertex, kept apart from the rest so that it takes
+  // little room in the cache.
+  struct Tail {
+    std::uint32_t end = 0;        // one past the last position of a name not removed
+    std::uint32_t remaining = 0;  // names not removed, appended ones included
   };
 
   struct AppendedName {
@@ -152,16 +160,18 @@ class AdjacencyMap {
   void growTable();
   // The name at a position of the lists: in `index` while there is one, else in `entries`.
   VertexId nameAt(std::uint32_t position) const { return index.empty() ? entries[position] : index[position].name; }
-  std::vector<VertexId> compacted() const;
+  LargeArray<VertexId> compacted() const;
   std::uint32_t lastOccurrence(VertexId u, VertexId v);
   bool removeFirstOccurrence(VertexId owner, std::uint32_t lastPosition);
 
-  std::vector<VertexName> names;     // by id
-  std::vector<Slot> table;           // open addressing by the hash of the name, linear probing
-  std::vector<Vertex> vertices;      // by id
-  std::vector<VertexId> entries;     // the names of the lists while they are not indexed
-  std::vector<IndexSlot> index;      // the names of the lists and their index; see above
-  std::vector<AppendedName> appended;
+  LargeArray<VertexName> names;     // by id
+  LargeArray<Slot> table;           // open addressing by the hash of the name, linear probing
+  LargeArray<Vertex> vertices;      // by id
+  LargeArray<Tail> tails;           // by id
+  LargeArray<char> entered;         // by id: whether it has an entry
+  LargeArray<VertexId> entries;     // the names of the lists while they are not indexed
+  LargeArray<IndexSlot> index;      // the names of the lists and their index; see above
+  LargeArray<AppendedName> appended;
   std::size_t entryCount = 0;
   bool indexCurrent = false;
 };

@@ -13,11 +13,12 @@ using Circuit = std::vector<VertexName>;
 /// Splices `newCircuit` into `oldCircuit` at the joint: the first name of `newCircuit` that occurs
 /// in `oldCircuit`, at its first occurrence there. That element gives way to the whole new circuit.
 /// Returns false, changing nothing, when the two have no name in common.
-template <typename Name>
-bool stitchCircuits(const std::vector<Name>& newCircuit, std::vector<Name>& oldCircuit) {
+template <typename Sequence>
+bool stitchCircuits(const Sequence& newCircuit, Sequence& oldCircuit) {
+  using Name = typename Sequence::value_type;
   if (newCircuit.empty()) return false;
   if (&newCircuit == &oldCircuit) {
-    const std::vector<Name> copy = newCircuit;
+    const Sequence copy = newCircuit;
     return stitchCircuits(copy, oldCircuit);
   }
   std::size_t joint = 0;

@@ -19,6 +19,8 @@ const VertexName noName;  // the vertex of a line without tokens
 
 bool isWhiteSpace(int c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
+// The colon after a line's vertex is no name.
+bool isColon(const std::string& token) { return token.size() == 1 && token[0] == ':'; }
 
 // Reads an optionally signed decimal number after any white space. Leaves `value` as it was and
 // returns false when there is none or it does not fit 32 bits. Meeting the end of the file marks
@@ -107,7 +109,7 @@ void EulerSolver::readAdjacencyLine(std::string& line, std::vector<char>& inVert
   for (unsigned k = 0; k < tokenCount; ++k) {
     const VertexId id = AdjacencyInfo.idOf(tokenArray[k], tokenHashes[k]);
     tokenIds[k] = id;
-    if (tokenArray[k] == ":") continue;
+    if (isColon(tokenArray[k])) continue;
     if (id >= inVertices.size()) inVertices.resize(id + 1, 0);
     if (!inVertices[id]) {
       inVertices[id] = 1;
@@ -126,7 +128,7 @@ void EulerSolver::readAdjacencyLine(std::string& line, std::vector<char>& inVert
   // goes to a place at most k, whose token has been read already.
   std::size_t neighborCount = 0;
   for (unsigned k = 1; k < tokenCount; ++k) {
-    if (tokenArray[k] == ":") continue;
+    if (isColon(tokenArray[k])) continue;
     tokenIds[neighborCount++] = tokenIds[k];
     out << '(' << thisVertex << ',' << tokenArray[k] << ')' << lineBreak;
   }
@@ -202,9 +204,10 @@ bool EulerSolver::walkFrom(VertexId startingVertex, Walk& walk) {
   walk.push_back(startingVertex);
   VertexId currentVertex = startingVertex;
   while (AdjacencyInfo.degree(currentVertex) > 0) {
-    const VertexId nextVertex = AdjacencyInfo.lastNeighbor(currentVertex);
+    // A step always takes the last name of the current list, so it always removes something.
+    const VertexId nextVertex = AdjacencyInfo.stepFrom(currentVertex);
     walk.push_back(nextVertex);
-    if (AdjacencyInfo.removeEdge(currentVertex, nextVertex)) --edgeCount;
+    --edgeCount;
     currentVertex = nextVertex;
   }
   return currentVertex == startingVertex;
@@ -250,7 +253,10 @@ bool EulerSolver::findEulerCircuit(Circuit& circuit) {
       << "First. Let's try to find an exhaustive circuit starting at Vertices[0]=" << firstVertex << lineBreak
       << "as an initial solution circuit." << lineBreak
       << lineBreak;
-  Walk solution;
+  // No walk is longer than the edges left: room for them is only reserved, not yet touched.
+  Walk solution, newCircuit;
+  solution.reserve(static_cast<std::size_t>(edgeCount) + 1);
+  newCircuit.reserve(static_cast<std::size_t>(edgeCount) + 1);
   if (!walkFrom(AdjacencyInfo.lookup(firstVertex), solution)) {
     out << lineBreak
         << "No exhaustive circuit exists starting at Vertices[0]=." << firstVertex << lineBreak
@@ -260,7 +266,6 @@ bool EulerSolver::findEulerCircuit(Circuit& circuit) {
     return false;
   }
 
-  Walk newCircuit;
   for (std::size_t position = 0; position < solution.size(); ++position) {
     const VertexId startingVertex = solution[position];
     if (AdjacencyInfo.degree(startingVertex) == 0) continue;

@@ -47,7 +47,7 @@ class EulerSolver {
   std::int32_t edgeCount = 0;        ///< the number of edges not yet walked
 
  private:
-  using Walk = std::vector<VertexId>;
+  using Walk = LargeArray<VertexId>;
 
   void readAdjacencyLine(std::string& line, std::vector<char>& inVertices);
   bool withinReach(std::size_t position) const;

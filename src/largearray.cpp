@@ -1,0 +1,44 @@
+#include "largearray.h"
+
+#include <new>
+
+#include <sys/mman.h>
+
+namespace {
+
+// Below this a block comes from the heap: a huge page is two megabytes.
+constexpr std::size_t mappedBytes = std::size_t{4} << 20;
+
+// The address sanitizer watches heap blocks only; under it every block comes from the heap.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool mapLargeBlocks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool mapLargeBlocks = false;
+#else
+constexpr bool mapLargeBlocks = true;
+#endif
+#else
+constexpr bool mapLargeBlocks = true;
+#endif
+
+}  // namespace
+
+void* allocateLarge(std::size_t bytes) {
+  if (!mapLargeBlocks || bytes < mappedBytes) return ::operator new(bytes);
+  void* const block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (block == MAP_FAILED) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+  // Only advice: where huge pages are not to be had, the block keeps ordinary pages.
+  madvise(block, bytes, MADV_HUGEPAGE);
+#endif
+  return block;
+}
+
+void deallocateLarge(void* block, std::size_t bytes) noexcept {
+  if (!mapLargeBlocks || bytes < mappedBytes) {
+    ::operator delete(block);
+  } else {
+    munmap(block, bytes);
+  }
+}
