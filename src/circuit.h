@@ -8,7 +8,7 @@
 
 /// A walk through the graph: each two neighbouring names are the ends of one edge. A closed walk
 /// over k edges holds k + 1 names, its first name again at the end.
-using Circuit = std::vector<VertexName>;
+using Circuit = LargeArray<VertexName>;
 
 /// Splices `newCircuit` into `oldCircuit` at the joint: the first name of `newCircuit` that occurs
 /// in `oldCircuit`, at its first occurrence there. That element gives way to the whole new circuit.

@@ -26,7 +26,7 @@ struct WalkCase {
   Lists lists;
   int edgeCount;
   std::string start;
-  Names circuit;
+  Circuit circuit;
   bool closed;
   Lists after;
   int edgeCountAfter;
@@ -107,7 +107,7 @@ TEST(RemoveEdge, KeepsBothOrdersAtAHubOfParallelEdges) {
   EXPECT_EQ(solver.AdjacencyInfo.namesIn("x"), (Names{"h", "h"}));
   Circuit circuit;
   EXPECT_FALSE(solver.findExhaustiveCircuit(circuit, "h"));
-  EXPECT_EQ(circuit, (Names{"h", "x", "h", "y"}));
+  EXPECT_EQ(circuit, (Circuit{"h", "x", "h", "y"}));
   EXPECT_EQ(solver.AdjacencyInfo.namesIn("h"), Names{"z"});
   EXPECT_EQ(solver.AdjacencyInfo.namesIn("y"), Names{});
   EXPECT_EQ(solver.edgeCount, 1);
@@ -115,7 +115,7 @@ TEST(RemoveEdge, KeepsBothOrdersAtAHubOfParallelEdges) {
 
 struct StitchCase {
   const char* name;
-  Names oldCircuit, newCircuit, after;
+  Circuit oldCircuit, newCircuit, after;
   bool result;
 };
 
@@ -152,7 +152,7 @@ TEST(FindEulerCircuit, NarratesTheWorkedExample) {
   Circuit circuit;
   EXPECT_TRUE(solver.findEulerCircuit(circuit));
   EXPECT_EQ(narration.str(), testsupport::readFixture("abcde_search.out"));
-  EXPECT_EQ(circuit, (Names{"a", "c", "e", "d", "c", "b", "a"}));
+  EXPECT_EQ(circuit, (Circuit{"a", "c", "e", "d", "c", "b", "a"}));
   EXPECT_EQ(solver.edgeCount, 0);
   EXPECT_EQ(solver.Vertices, (Names{"a", "b", "c", "d", "e"}));
 }
