@@ -155,13 +155,22 @@ void AdjacencyMap::append(VertexId id, VertexId neighbor) {
 }
 
 // Every list laid out again, in the order of ids, with its appended names behind it and without
-// the names the search removed.
-LargeArray<VertexId> AdjacencyMap::compacted() const {
-  std::size_t total = 0;
-  for (const Tail& tail : tails) total += tail.remaining;
+// the names the search removed; the lists' places are set to match.
+LargeArray<VertexId> AdjacencyMap::compacted(std::size_t total) {
   LargeArray<VertexId> laidOut;
   laidOut.reserve(total);
   for (VertexId id = 0; id < vertices.size(); ++id) forEachNeighbor(id, [&](VertexId neighbor) { laidOut.push_back(neighbor); });
+  std::uint32_t start = 0;
+  for (VertexId id = 0; id < vertices.size(); ++id) {
+    Vertex& vertex = vertices[id];
+    vertex.start = start;
+    vertex.length = tails[id].remaining;
+    vertex.firstAppended = none;
+    vertex.lastAppended = none;
+    start += vertex.length;
+    tails[id].end = start;
+  }
+  LargeArray<AppendedName>().swap(appended);
   return laidOut;
 }
 
@@ -174,24 +183,24 @@ void AdjacencyMap::releaseIndex() {
 }
 
 void AdjacencyMap::buildIndex() {
-  const LargeArray<VertexId> laidOut = compacted();
-  std::uint32_t start = 0;
-  for (VertexId id = 0; id < vertices.size(); ++id) {
-    Vertex& vertex = vertices[id];
-    vertex.start = start;
-    vertex.length = tails[id].remaining;
-    vertex.firstAppended = none;
-    vertex.lastAppended = none;
-    start += vertex.length;
-    tails[id].end = start;
-  }
-  LargeArray<AppendedName>().swap(appended);
+  // The lists are laid out in the order of ids, so that the passes below, which go through the
+  // vertices by id, read the index from front to back.
+  std::size_t total = 0;
+  for (const Tail& tail : tails) total += tail.remaining;
+  LargeArray<VertexId> laidOut = compacted(total);
   LargeArray<VertexId>().swap(entries);
-  index.resize(laidOut.size());
-  for (std::size_t position = 0; position < laidOut.size(); ++position) index[position] = IndexSlot{laidOut[position], none, none};
+  LargeArray<IndexSlot>().swap(index);
+  index.reserve(laidOut.size());
+  for (const VertexId name : laidOut) index.push_back(IndexSlot{name, none, none});
+  LargeArray<VertexId>().swap(laidOut);
   const std::size_t count = vertices.size();
-  LargeArray<VertexId> stamp(count, none);  // the list in which first/last were last set
-  LargeArray<std::uint32_t> first(count), last(count);
+  // Per name, while one list is scanned: that list, and where the name occurs in it first and last.
+  struct Seen {
+    VertexId list = none;
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+  };
+  LargeArray<Seen> seen(count);
   LargeArray<std::uint32_t> bucketStart(count + 1, 0);
 
   // Occurrences of each name in each list, chained in order; the last one holds the cursor.
@@ -199,54 +208,55 @@ void AdjacencyMap::buildIndex() {
     const Vertex& vertex = vertices[owner];
     const std::uint32_t end = vertex.start + vertex.length;
     for (std::uint32_t position = vertex.start; position < end; ++position) {
-      const VertexId name = index[position].name;
-      if (stamp[name] != owner) {
-        stamp[name] = owner;
-        first[name] = position;
+      Seen& name = seen[index[position].name];
+      if (name.list != owner) {
+        name.list = owner;
+        name.first = position;
       } else {
-        index[last[name]].link = position;
+        index[name.last].link = position;
       }
-      last[name] = position;
+      name.last = position;
     }
     for (std::uint32_t position = vertex.start; position < end; ++position) {
       const VertexId name = index[position].name;
-      if (last[name] == position) {
-        index[position].link = lastMark | first[name];
+      if (seen[name].last == position) {
+        index[position].link = lastMark | seen[name].first;
         ++bucketStart[name + 1];
       }
     }
   }
 
-  // Every (owner, last position) pair, grouped by the name it holds.
+  // Every list's last occurrence of each of its names, grouped by the name it holds.
+  struct Holder {
+    VertexId owner;
+    std::uint32_t position;
+  };
   for (std::size_t name = 0; name < count; ++name) bucketStart[name + 1] += bucketStart[name];
-  LargeArray<VertexId> bucketOwner(bucketStart[count]);
-  LargeArray<std::uint32_t> bucketPosition(bucketStart[count]);
+  LargeArray<Holder> holders(bucketStart[count]);
   {
     LargeArray<std::uint32_t> fill(bucketStart.begin(), bucketStart.end() - 1);
     for (VertexId owner = 0; owner < count; ++owner) {
       const Vertex& vertex = vertices[owner];
       for (std::uint32_t position = vertex.start; position < vertex.start + vertex.length; ++position) {
         if ((index[position].link & lastMark) == 0) continue;
-        const VertexId name = index[position].name;
-        bucketOwner[fill[name]] = owner;
-        bucketPosition[fill[name]++] = position;
+        holders[fill[index[position].name]++] = Holder{owner, position};
       }
     }
   }
 
   // For each list, mark where each of its names occurs last; then every list that holds this
   // list's owner finds its mate there.
-  std::fill(stamp.begin(), stamp.end(), none);
+  for (Seen& name : seen) name.list = none;
   for (VertexId name = 0; name < count; ++name) {
     const Vertex& vertex = vertices[name];
     for (std::uint32_t position = vertex.start; position < vertex.start + vertex.length; ++position) {
       if ((index[position].link & lastMark) == 0) continue;
-      stamp[index[position].name] = name;
-      last[index[position].name] = position;
+      seen[index[position].name].list = name;
+      seen[index[position].name].last = position;
     }
     for (std::uint32_t k = bucketStart[name]; k < bucketStart[name + 1]; ++k) {
-      const VertexId owner = bucketOwner[k];
-      index[bucketPosition[k]].mate = stamp[owner] == name ? last[owner] : none;
+      const Holder holder = holders[k];
+      index[holder.position].mate = seen[holder.owner].list == name ? seen[holder.owner].last : none;
     }
   }
   indexCurrent = true;
