@@ -154,14 +154,16 @@ void AdjacencyMap::append(VertexId id, VertexId neighbor) {
   indexCurrent = false;
 }
 
-// Every list laid out again, in the order of ids, with its appended names behind it and without
-// the names the search removed; the lists' places are set to match.
-LargeArray<VertexId> AdjacencyMap::compacted(std::size_t total) {
-  LargeArray<VertexId> laidOut;
-  laidOut.reserve(total);
-  for (VertexId id = 0; id < vertices.size(); ++id) forEachNeighbor(id, [&](VertexId neighbor) { laidOut.push_back(neighbor); });
+// Every list laid out again as the slots of a new index, in the order of ids, with its appended
+// names behind it and without the names the search removed; the lists' places are set to match.
+LargeArray<AdjacencyMap::IndexSlot> AdjacencyMap::laidOut() {
+  std::size_t total = 0;
+  for (const Tail& tail : tails) total += tail.remaining;
+  LargeArray<IndexSlot> slots;
+  slots.reserve(total);
   std::uint32_t start = 0;
   for (VertexId id = 0; id < vertices.size(); ++id) {
+    forEachNeighbor(id, [&](VertexId neighbor) { slots.push_back(IndexSlot{neighbor, none, none}); });
     Vertex& vertex = vertices[id];
     vertex.start = start;
     vertex.length = tails[id].remaining;
@@ -171,7 +173,8 @@ LargeArray<VertexId> AdjacencyMap::compacted(std::size_t total) {
     tails[id].end = start;
   }
   LargeArray<AppendedName>().swap(appended);
-  return laidOut;
+  LargeArray<VertexId>().swap(entries);
+  return slots;
 }
 
 void AdjacencyMap::releaseIndex() {
@@ -185,14 +188,7 @@ void AdjacencyMap::releaseIndex() {
 void AdjacencyMap::buildIndex() {
   // The lists are laid out in the order of ids, so that the passes below, which go through the
   // vertices by id, read the index from front to back.
-  std::size_t total = 0;
-  for (const Tail& tail : tails) total += tail.remaining;
-  LargeArray<VertexId> laidOut = compacted(total);
-  LargeArray<VertexId>().swap(entries);
-  LargeArray<IndexSlot>().swap(index);
-  index.reserve(laidOut.size());
-  for (const VertexId name : laidOut) index.push_back(IndexSlot{name, none, none});
-  LargeArray<VertexId>().swap(laidOut);
+  index = laidOut();
   const std::size_t count = vertices.size();
   // Per name, while one list is scanned: that list, and where the name occurs in it first and last.
   struct Seen {

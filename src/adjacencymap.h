@@ -160,7 +160,7 @@ class AdjacencyMap {
   void growTable();
   // The name at a position of the lists: in `index` while there is one, else in `entries`.
   VertexId nameAt(std::uint32_t position) const { return index.empty() ? entries[position] : index[position].name; }
-  LargeArray<VertexId> compacted(std::size_t total);
+  LargeArray<IndexSlot> laidOut();
   std::uint32_t lastOccurrence(VertexId u, VertexId v);
   bool removeFirstOccurrence(VertexId owner, std::uint32_t lastPosition);
 
