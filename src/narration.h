@@ -6,6 +6,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "outputbuffer.h"
+
 /// Ends a line of narration: a line feed, then a flush.
 struct LineBreak {};
 inline constexpr LineBreak lineBreak{};
@@ -17,7 +19,8 @@ inline constexpr LineBreak lineBreak{};
 /// as the stream's own insertions would; nothing is written to a stream that has failed.
 class Narration {
  public:
-  explicit Narration(std::ostream& stream) : stream(stream) {}
+  explicit Narration(std::ostream& stream)
+      : stream(stream), fileOutput(dynamic_cast<OutputBuffer*>(stream.rdbuf())) {}
 
   Narration& operator<<(std::string_view text) {
     line.append(text);
@@ -45,7 +48,12 @@ class Narration {
     std::streambuf* const buffer = stream.rdbuf();
     if (stream.good() && buffer != nullptr) {
       const auto size = static_cast<std::streamsize>(line.size());
-      if (buffer->sputn(line.data(), size) != size || buffer->pubsync() == -1) stream.setstate(std::ios::badbit);
+      // Standard output takes the line as it lies, without a copy and without a virtual call:
+      // every write() empties the processor's first-level cache here, so each line costs as few
+      // distinct places in memory as it can.
+      const bool written = buffer == fileOutput ? fileOutput->writeThrough(line.data(), line.size())
+                                                : buffer->sputn(line.data(), size) == size && buffer->pubsync() != -1;
+      if (!written) stream.setstate(std::ios::badbit);
     }
     line.clear();
   }
@@ -55,5 +63,6 @@ class Narration {
 
  private:
   std::ostream& stream;
+  OutputBuffer* const fileOutput;  // the stream's buffer when it writes to a file descriptor
   std::string line;
 };

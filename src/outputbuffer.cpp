@@ -10,9 +10,7 @@ OutputBuffer::OutputBuffer(int fileDescriptor) : fd(fileDescriptor), buffer(1 <<
 
 OutputBuffer::~OutputBuffer() { writePending(); }
 
-bool OutputBuffer::writePending() {
-  const char* next = pbase();
-  const char* const end = pptr();
+bool OutputBuffer::writeAll(const char* next, const char* end) {
   while (next < end && failure == 0) {
     const ssize_t written = ::write(fd, next, static_cast<std::size_t>(end - next));
     if (written < 0) {
@@ -21,8 +19,20 @@ bool OutputBuffer::writePending() {
       next += written;
     }
   }
-  setp(buffer.data(), buffer.data() + buffer.size());
   return failure == 0;
+}
+
+bool OutputBuffer::writePending() {
+  const bool written = writeAll(pbase(), pptr());
+  setp(buffer.data(), buffer.data() + buffer.size());
+  return written;
+}
+
+bool OutputBuffer::writeThroughPending(const char* text, std::size_t count) {
+  if (pptr() != pbase()) {
+    return xsputn(text, static_cast<std::streamsize>(count)) == static_cast<std::streamsize>(count) && writePending();
+  }
+  return writeAll(text, text + count);
 }
 
 OutputBuffer::int_type OutputBuffer::overflow(int_type c) {
