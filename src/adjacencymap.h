@@ -51,6 +51,8 @@ class AdjacencyMap {
 
   /// The number of entries.
   std::size_t size() const { return entryCount; }
+  /// The number of names that have ids, entries or not.
+  std::size_t nameCount() const { return names.size(); }
   /// Removes every entry and forgets every name.
   void clear();
 

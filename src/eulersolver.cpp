@@ -90,31 +90,29 @@ void EulerSolver::readGraph(std::istream& graphFile) {
   const bool counted = readVertexCount(graphFile, vertexCount);
   out << lineBreak << "Reading the adjacency information of " << vertexCount << " vertices" << lineBreak;
 
-  std::vector<char> inVertices;  // by id: whether the name is in Vertices already
   std::string inputBuffer;
   for (std::int32_t line = 0; counted && graphFile.good() && line < vertexCount; ++line) {
     readLine(graphFile, inputBuffer);
     while (inputBuffer.empty() && graphFile.good()) readLine(graphFile, inputBuffer);
-    readAdjacencyLine(inputBuffer, inVertices);
+    readAdjacencyLine(inputBuffer);
   }
   vertexCount = static_cast<std::int32_t>(Vertices.size());
   verifyAdjacency();
 }
 
-void EulerSolver::readAdjacencyLine(std::string& line, std::vector<char>& inVertices) {
+// The map is emptied before a file is read, and while it is read only the tokens, and the empty
+// name of a line without tokens, are given ids. So a name that is not the colon enters Vertices
+// exactly when its lookup gives it a new id.
+void EulerSolver::readAdjacencyLine(std::string& line) {
   const unsigned tokenCount = tokenize(line.c_str(), tokenArray.data(), maximumTokensPerLine);
   // A huge line is not held on to while its names are copied into the graph, nor afterwards.
   if (line.capacity() > hugeLine) std::string().swap(line);
   AdjacencyInfo.prefetch(tokenArray.data(), tokenCount, tokenHashes.data());
   for (unsigned k = 0; k < tokenCount; ++k) {
+    const std::size_t known = AdjacencyInfo.nameCount();
     const VertexId id = AdjacencyInfo.idOf(tokenArray[k], tokenHashes[k]);
     tokenIds[k] = id;
-    if (isColon(tokenArray[k])) continue;
-    if (id >= inVertices.size()) inVertices.resize(id + 1, 0);
-    if (!inVertices[id]) {
-      inVertices[id] = 1;
-      Vertices.push_back(tokenArray[k]);
-    }
+    if (id >= known && !isColon(tokenArray[k])) Vertices.push_back(tokenArray[k]);
   }
 
   const VertexName& thisVertex = tokenCount > 0 ? tokenArray[0] : noName;
@@ -252,9 +250,14 @@ void EulerSolver::printWalk(const Walk& walk) {
 }
 
 void EulerSolver::copyOut(const Walk& walk, Circuit& circuit) const {
+  // The names of a long walk lie anywhere in memory: each is asked for some steps ahead.
+  constexpr std::size_t ahead = 16;
   circuit.clear();
   circuit.reserve(walk.size());
-  for (VertexId id : walk) circuit.push_back(AdjacencyInfo.nameOf(id));
+  for (std::size_t position = 0; position < walk.size(); ++position) {
+    if (position + ahead < walk.size()) __builtin_prefetch(&AdjacencyInfo.nameOf(walk[position + ahead]));
+    circuit.push_back(AdjacencyInfo.nameOf(walk[position]));
+  }
 }
 
 // The solution is built as ids and handed to the caller's circuit at the end; what the caller sees

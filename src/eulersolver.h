@@ -49,7 +49,7 @@ class EulerSolver {
  private:
   using Walk = LargeArray<VertexId>;
 
-  void readAdjacencyLine(std::string& line, std::vector<char>& inVertices);
+  void readAdjacencyLine(std::string& line);
   bool withinReach(std::size_t position) const;
   VertexId lookupInOrder(std::size_t position, VertexId& expected);
   bool walkFrom(VertexId startingVertex, Walk& walk);

@@ -20,7 +20,7 @@ inline constexpr LineBreak lineBreak{};
 class Narration {
  public:
   explicit Narration(std::ostream& stream)
-      : stream(stream), fileOutput(dynamic_cast<OutputBuffer*>(stream.rdbuf())) {}
+      : state(stream), fileOutput(dynamic_cast<OutputBuffer*>(stream.rdbuf())) {}
 
   Narration& operator<<(std::string_view text) {
     line.append(text);
@@ -45,24 +45,24 @@ class Narration {
 
   /// Hands what has been gathered to the stream and flushes it, line break or not.
   void flush() {
-    std::streambuf* const buffer = stream.rdbuf();
-    if (stream.good() && buffer != nullptr) {
+    std::streambuf* const buffer = state.rdbuf();
+    if (state.good() && buffer != nullptr) {
       const auto size = static_cast<std::streamsize>(line.size());
       // Standard output takes the line as it lies, without a copy and without a virtual call:
       // every write() empties the processor's first-level cache here, so each line costs as few
       // distinct places in memory as it can.
       const bool written = buffer == fileOutput ? fileOutput->writeThrough(line.data(), line.size())
                                                 : buffer->sputn(line.data(), size) == size && buffer->pubsync() != -1;
-      if (!written) stream.setstate(std::ios::badbit);
+      if (!written) state.setstate(std::ios::badbit);
     }
     line.clear();
   }
 
   /// Whether the stream has failed.
-  bool failed() const { return !stream; }
+  bool failed() const { return state.fail(); }
 
  private:
-  std::ostream& stream;
+  std::ios& state;                 // the stream's state and buffer, found once
   OutputBuffer* const fileOutput;  // the stream's buffer when it writes to a file descriptor
   std::string line;
 };
