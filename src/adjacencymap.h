@@ -48,6 +48,12 @@ class AdjacencyMap {
   void prefetch(const VertexName* names, std::size_t count, std::uint64_t* hashes) const;
   /// Gives the known vertex `id` an entry with an empty list when it has none.
   void touch(VertexId id);
+  /// Starts loading what the map holds for `id`, which is about to be read or assigned.
+  void prefetchEntry(VertexId id) const {
+    __builtin_prefetch(&vertices[id]);
+    __builtin_prefetch(&tails[id]);
+    __builtin_prefetch(&entered[id]);
+  }
 
   /// The number of entries.
   std::size_t size() const { return entryCount; }

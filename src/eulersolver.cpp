@@ -112,6 +112,7 @@ void EulerSolver::readAdjacencyLine(std::string& line) {
     const std::size_t known = AdjacencyInfo.nameCount();
     const VertexId id = AdjacencyInfo.idOf(tokenArray[k], tokenHashes[k]);
     tokenIds[k] = id;
+    if (k == 0) AdjacencyInfo.prefetchEntry(id);  // the line's vertex: its list is set below
     if (id >= known && !isColon(tokenArray[k])) Vertices.push_back(tokenArray[k]);
   }
 
