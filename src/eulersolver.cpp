@@ -186,30 +186,21 @@ void EulerSolver::verifyAdjacency() {
 }
 
 // The names in the lists lie anywhere in memory, and reading them right after a write to the
-// output is slow. So the lists of a batch of vertices are put into text first, then written.
+// output is slow. So the vertices are looked up a batch at a time and all the names of their
+// lists are asked for before the first of their lines is written.
 void EulerSolver::printNeighbors() {
   constexpr std::size_t batchSize = 64;
   VertexId expected = 0;
   std::size_t position = 0;
   std::vector<VertexId> batch;
-  std::vector<std::size_t> textEnds;
-  std::string text;
   while (withinReach(position)) {
     const std::size_t first = position;
     batch.clear();
     for (; batch.size() < batchSize && withinReach(position); ++position) batch.push_back(lookupInOrder(position, expected));
     for (const VertexId id : batch) AdjacencyInfo.forEachNeighbor(id, [&](VertexId neighbor) { __builtin_prefetch(&AdjacencyInfo.nameOf(neighbor)); });
-    text.clear();
-    textEnds.clear();
-    for (const VertexId id : batch) {
-      AdjacencyInfo.forEachNeighbor(id, [&](VertexId neighbor) { text.append("  ").append(AdjacencyInfo.nameOf(neighbor)); });
-      textEnds.push_back(text.size());
-    }
-    std::size_t textStart = 0;
     for (std::size_t k = 0; k < batch.size(); ++k) {
       out << lineBreak << reportStars << lineBreak << "Neighoring vertices of vertex " << Vertices[first + k] << ':' << lineBreak;
-      out << std::string_view(text).substr(textStart, textEnds[k] - textStart);
-      textStart = textEnds[k];
+      AdjacencyInfo.forEachNeighbor(batch[k], [&](VertexId neighbor) { out << "  " << AdjacencyInfo.nameOf(neighbor); });
     }
   }
   out << lineBreak << lineBreak;
