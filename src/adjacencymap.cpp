@@ -303,10 +303,8 @@ bool AdjacencyMap::removeEdge(VertexId u, VertexId v) {
 
 VertexId AdjacencyMap::stepFrom(VertexId u) {
   if (!indexCurrent) buildIndex();
-  Tail& tail = tails[u];
-  while ((index[tail.end - 1].name & removedMark) != 0) --tail.end;
-  const std::uint32_t inListOfU = tail.end - 1;
-  const VertexId v = index[inListOfU].name;
+  const VertexId v = lastNeighbor(u);
+  const std::uint32_t inListOfU = tails[u].end - 1;
   const std::uint32_t inListOfV = index[inListOfU].mate;
   // The next step reads v's tail and the end of v's list, near the mate: ask for both now.
   __builtin_prefetch(&tails[v]);
