@@ -51,7 +51,13 @@ void runDialogue(std::istream& in, std::ostream& stream) {
           << "One Euler circuit found in the graph from the file " << fileName << lineBreak
           << consoleStars << lineBreak
           << lineBreak;
-      for (const VertexName& name : mySolution) out << name << lineBreak;
+      // The names are put together a burst of lines at a time, then written line by line.
+      constexpr std::size_t burst = 256;
+      for (std::size_t position = 0; position < mySolution.size(); ++position) {
+        out << mySolution[position] << queuedLineBreak;
+        if ((position + 1) % burst == 0) out.flushLines();
+      }
+      out.flushLines();
       out << lineBreak << lineBreak;
     } else {
       out << "No Euler circuit found in the graph from the file " << fileName << lineBreak;

@@ -129,8 +129,9 @@ void EulerSolver::readAdjacencyLine(std::string& line) {
   for (unsigned k = 1; k < tokenCount; ++k) {
     if (isColon(tokenArray[k])) continue;
     tokenIds[neighborCount++] = tokenIds[k];
-    out << '(' << thisVertex << ',' << tokenArray[k] << ')' << lineBreak;
+    out << '(' << thisVertex << ',' << tokenArray[k] << ')' << queuedLineBreak;
   }
+  out.flushLines();
   AdjacencyInfo.assign(thisId, tokenIds.data(), neighborCount);
 }
 
@@ -186,8 +187,8 @@ void EulerSolver::verifyAdjacency() {
 }
 
 // The names in the lists lie anywhere in memory, and reading them right after a write to the
-// output is slow. So the vertices are looked up a batch at a time and all the names of their
-// lists are asked for before the first of their lines is written.
+// output is slow. So the vertices are looked up a batch at a time, all the names of their lists
+// are asked for, and their lines are put together before the first of them is written.
 void EulerSolver::printNeighbors() {
   constexpr std::size_t batchSize = 64;
   VertexId expected = 0;
@@ -199,9 +200,11 @@ void EulerSolver::printNeighbors() {
     for (; batch.size() < batchSize && withinReach(position); ++position) batch.push_back(lookupInOrder(position, expected));
     for (const VertexId id : batch) AdjacencyInfo.forEachNeighbor(id, [&](VertexId neighbor) { __builtin_prefetch(&AdjacencyInfo.nameOf(neighbor)); });
     for (std::size_t k = 0; k < batch.size(); ++k) {
-      out << lineBreak << reportStars << lineBreak << "Neighoring vertices of vertex " << Vertices[first + k] << ':' << lineBreak;
+      out << queuedLineBreak << reportStars << queuedLineBreak << "Neighoring vertices of vertex " << Vertices[first + k]
+          << ':' << queuedLineBreak;
       AdjacencyInfo.forEachNeighbor(batch[k], [&](VertexId neighbor) { out << "  " << AdjacencyInfo.nameOf(neighbor); });
     }
+    out.flushLines();
   }
   out << lineBreak << lineBreak;
 }
@@ -236,9 +239,12 @@ bool EulerSolver::stitchCircuit(const Circuit& newCircuit, Circuit& oldCircuit) 
 }
 
 void EulerSolver::printWalk(const Walk& walk) {
+  constexpr std::size_t burst = 256;  // lines put together before they are written
   for (std::size_t position = 0; position < walk.size(); ++position) {
-    out << "  Vertex#" << position << '=' << AdjacencyInfo.nameOf(walk[position]) << lineBreak;
+    out << "  Vertex#" << position << '=' << AdjacencyInfo.nameOf(walk[position]) << queuedLineBreak;
+    if ((position + 1) % burst == 0) out.flushLines();
   }
+  out.flushLines();
 }
 
 void EulerSolver::copyOut(const Walk& walk, Circuit& circuit) const {

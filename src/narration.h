@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "outputbuffer.h"
 
@@ -12,11 +13,24 @@
 struct LineBreak {};
 inline constexpr LineBreak lineBreak{};
 
+/// Ends a line of narration whose flush waits for the next flushLines() or flush(): a burst of
+/// lines can be put together before the first of them is written. Each line is still handed to
+/// the stream on its own and flushed at once, in order; the stream sees the same as with
+/// lineBreak.
+struct QueuedLineBreak {};
+inline constexpr QueuedLineBreak queuedLineBreak{};
+
 /// Narration written to a stream a line at a time. A line is gathered here, handed to the
 /// stream's buffer in one piece when its line break comes, and flushed at once: the output of
 /// `<< ... << std::endl`, without the stream's overhead on every insertion, which the narration of
 /// a large graph pays millions of times. A write or flush that fails sets badbit on the stream,
 /// as the stream's own insertions would; nothing is written to a stream that has failed.
+///
+/// Every write() to standard output empties the processor's first-level cache and its return
+/// predictions on machines that guard the kernel boundary, so what a line touches after the
+/// write() of the line before costs most. Standard output therefore takes each line as it lies,
+/// without a copy or a virtual call, and long bursts of lines are put together first, with
+/// queuedLineBreak, and then written one after the other.
 class Narration {
  public:
   explicit Narration(std::ostream& stream)
@@ -42,19 +56,26 @@ class Narration {
     flush();
     return *this;
   }
+  Narration& operator<<(QueuedLineBreak) {
+    line.push_back('\n');
+    queuedEnds.push_back(line.size());
+    return *this;
+  }
 
-  /// Hands what has been gathered to the stream and flushes it, line break or not.
+  /// Writes the queued lines, each flushed on its own, and keeps what follows the last of them.
+  void flushLines() {
+    if (queuedEnds.empty()) return;
+    const std::size_t written = queuedEnds.back();
+    writeQueued();
+    line.erase(0, written);
+  }
+
+  /// Writes the queued lines, then hands the rest to the stream and flushes it, line break or not.
   void flush() {
-    std::streambuf* const buffer = state.rdbuf();
-    if (state.good() && buffer != nullptr) {
-      const auto size = static_cast<std::streamsize>(line.size());
-      // Standard output takes the line as it lies, without a copy and without a virtual call:
-      // every write() empties the processor's first-level cache here, so each line costs as few
-      // distinct places in memory as it can.
-      const bool written = buffer == fileOutput ? fileOutput->writeThrough(line.data(), line.size())
-                                                : buffer->sputn(line.data(), size) == size && buffer->pubsync() != -1;
-      if (!written) state.setstate(std::ios::badbit);
-    }
+    const std::size_t start = queuedEnds.empty() ? 0 : queuedEnds.back();
+    const bool anyQueued = !queuedEnds.empty();
+    writeQueued();
+    if (start < line.size() || !anyQueued) write(start, line.size());
     line.clear();
   }
 
@@ -62,7 +83,30 @@ class Narration {
   bool failed() const { return state.fail(); }
 
  private:
+  void writeQueued() {
+    std::size_t start = 0;
+    for (const std::size_t end : queuedEnds) {
+      write(start, end);
+      start = end;
+    }
+    queuedEnds.clear();
+  }
+
+  // Hands the bytes [start, end) of the line to the stream and flushes it.
+  void write(std::size_t start, std::size_t end) {
+    std::streambuf* const buffer = state.rdbuf();
+    if (!state.good() || buffer == nullptr) return;
+    const char* const text = line.data() + start;
+    const std::size_t size = end - start;
+    const bool written = buffer == fileOutput ? fileOutput->writeThrough(text, size)
+                                              : buffer->sputn(text, static_cast<std::streamsize>(size)) ==
+                                                        static_cast<std::streamsize>(size) &&
+                                                    buffer->pubsync() != -1;
+    if (!written) state.setstate(std::ios::badbit);
+  }
+
   std::ios& state;                 // the stream's state and buffer, found once
   OutputBuffer* const fileOutput;  // the stream's buffer when it writes to a file descriptor
   std::string line;
+  std::vector<std::size_t> queuedEnds;  // where each queued line ends in `line`
 };

@@ -25,6 +25,7 @@ class OutputBuffer : public std::streambuf {
   /// function still to return through costs a misprediction.
   bool writeThrough(const char* text, std::size_t count) {
     if (pptr() == pbase() && failure == 0) {
+      if (count == 0) return true;
       const ssize_t written = ::write(fd, text, count);
       if (written >= 0 && static_cast<std::size_t>(written) == count) return true;
       if (written > 0) {
