@@ -5,7 +5,7 @@
 #include <utility>
 
 // FNV-1a: names are short, and a hash of every byte keeps names that differ late apart.
-std::uint64_t AdjacencyMap::hashOf(const VertexName& name) {
+std::uint64_t AdjacencyMap::hashOf(std::string_view name) {
   std::uint64_t hash = 14695981039346656037ull;
   for (const char c : name) {
     hash ^= static_cast<unsigned char>(c);
@@ -14,7 +14,21 @@ std::uint64_t AdjacencyMap::hashOf(const VertexName& name) {
   return hash;
 }
 
-AdjacencyMap::Key AdjacencyMap::keyOf(const VertexName& name) {
+AdjacencyMap::StoredName AdjacencyMap::stored(std::string_view name, std::vector<VertexName>& longNames) {
+  StoredName storedName{};
+  if (name.size() < longName && name.size() <= sizeof storedName.bytes) {
+    std::memcpy(storedName.bytes, name.data(), name.size());
+    storedName.length = static_cast<unsigned char>(name.size());
+  } else {
+    const std::uint64_t longIndex = longNames.size();
+    longNames.emplace_back(name);
+    std::memcpy(storedName.bytes, &longIndex, sizeof longIndex);
+    storedName.length = longName;
+  }
+  return storedName;
+}
+
+AdjacencyMap::Key AdjacencyMap::keyOf(std::string_view name) {
   Key key;
   key.bytes[0] = static_cast<char>(name.size() < 255 ? name.size() : 255);
   std::memcpy(key.bytes + 1, name.data(), name.size() < keptBytes ? name.size() : keptBytes);
@@ -29,7 +43,7 @@ VertexId AdjacencyMap::find(const VertexName& name, std::uint64_t hash) const {
     const Slot& slot = table[place];
     if (slot.idPlusOne == 0) return none;
     if (std::memcmp(slot.key.bytes, key.bytes, sizeof key.bytes) == 0 &&
-        (name.size() <= keptBytes || names[slot.idPlusOne - 1] == name)) {
+        (name.size() <= keptBytes || nameOf(slot.idPlusOne - 1) == name)) {
       return slot.idPlusOne - 1;
     }
   }
@@ -47,10 +61,10 @@ void AdjacencyMap::growTable() {
   const std::size_t mask = grown.size() - 1;
   // By id, so that the names are read in the order in which they lie in memory.
   for (VertexId id = 0; id < names.size(); ++id) {
-    std::size_t place = static_cast<std::size_t>(hashOf(names[id])) & mask;
+    std::size_t place = static_cast<std::size_t>(hashOf(nameOf(id))) & mask;
     while (grown[place].idPlusOne != 0) place = (place + 1) & mask;
     grown[place].idPlusOne = id + 1;
-    grown[place].key = keyOf(names[id]);
+    grown[place].key = keyOf(nameOf(id));
   }
   table = std::move(grown);
 }
@@ -61,7 +75,7 @@ VertexId AdjacencyMap::idOf(const VertexName& name, std::uint64_t hash) {
   // At most 70% of the places in use keeps the probe sequences short.
   if (10 * (names.size() + 1) > 7 * table.size()) growTable();
   const auto id = static_cast<VertexId>(names.size());
-  names.push_back(name);
+  names.push_back(stored(name, longNames));
   vertices.emplace_back();
   tails.emplace_back();
   entered.push_back(0);
@@ -88,7 +102,7 @@ VertexId AdjacencyMap::lookup(const VertexName& name) {
 }
 
 VertexId AdjacencyMap::lookup(const VertexName& name, VertexId expected) {
-  if (expected < names.size() && names[expected] == name) {
+  if (expected < names.size() && nameOf(expected) == name) {
     touch(expected);
     return expected;
   }
@@ -97,6 +111,7 @@ VertexId AdjacencyMap::lookup(const VertexName& name, VertexId expected) {
 
 void AdjacencyMap::clear() {
   names.clear();
+  longNames.clear();
   table.clear();
   vertices.clear();
   tails.clear();
@@ -116,7 +131,7 @@ bool AdjacencyMap::hasEntry(const VertexName& name) const {
 std::vector<VertexName> AdjacencyMap::namesIn(const VertexName& name) const {
   std::vector<VertexName> neighborNames;
   const VertexId id = find(name, hashOf(name));
-  if (id != none) forEachNeighbor(id, [&](VertexId neighbor) { neighborNames.push_back(nameOf(neighbor)); });
+  if (id != none) forEachNeighbor(id, [&](VertexId neighbor) { neighborNames.emplace_back(nameOf(neighbor)); });
   return neighborNames;
 }
 

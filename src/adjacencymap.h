@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "largearray.h"
@@ -62,8 +64,16 @@ class AdjacencyMap {
   /// Removes every entry and forgets every name.
   void clear();
 
-  /// The name that `id` stands for.
-  const VertexName& nameOf(VertexId id) const { return names[id]; }
+  /// The name that `id` stands for, valid until the next name gets an id.
+  std::string_view nameOf(VertexId id) const {
+    const StoredName& stored = names[id];
+    if (stored.length != longName) return std::string_view(stored.bytes, stored.length);
+    std::uint64_t longIndex;
+    std::memcpy(&longIndex, stored.bytes, sizeof longIndex);
+    return longNames[longIndex];
+  }
+  /// Starts loading the name that `id` stands for.
+  void prefetchName(VertexId id) const { __builtin_prefetch(&names[id]); }
   /// The number of names in the list of `id`.
   std::size_t degree(VertexId id) const { return tails[id].remaining; }
   /// Whether `name` has an entry; looks nothing up and creates nothing.
@@ -161,8 +171,18 @@ class AdjacencyMap {
     std::uint32_t idPlusOne = 0;  // 0 when the place is free
     Key key;
   };
-  static Key keyOf(const VertexName& name);
-  static std::uint64_t hashOf(const VertexName& name);
+  static Key keyOf(std::string_view name);
+  static std::uint64_t hashOf(std::string_view name);
+
+  // A name by id in 16 bytes, so that reading names at random misses the cache as little as it
+  // can: up to 15 bytes are kept in place, a longer name in `longNames`.
+  // A long name's place in longNames is kept in its first bytes.
+  static constexpr unsigned char longName = 0xFF;
+  struct StoredName {
+    char bytes[15];
+    unsigned char length;  // longName for a name kept in longNames
+  };
+  static StoredName stored(std::string_view name, std::vector<VertexName>& longNames);
 
   VertexId find(const VertexName& name, std::uint64_t hash) const;
   void growTable();
@@ -172,7 +192,8 @@ class AdjacencyMap {
   std::uint32_t lastOccurrence(VertexId u, VertexId v);
   bool removeFirstOccurrence(VertexId owner, std::uint32_t lastPosition);
 
-  LargeArray<VertexName> names;     // by id
+  LargeArray<StoredName> names;     // by id
+  std::vector<VertexName> longNames;
   LargeArray<Slot> table;           // open addressing by the hash of the name, linear probing
   LargeArray<Vertex> vertices;      // by id
   LargeArray<Tail> tails;           // by id

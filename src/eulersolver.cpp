@@ -198,7 +198,7 @@ void EulerSolver::printNeighbors() {
     const std::size_t first = position;
     batch.clear();
     for (; batch.size() < batchSize && withinReach(position); ++position) batch.push_back(lookupInOrder(position, expected));
-    for (const VertexId id : batch) AdjacencyInfo.forEachNeighbor(id, [&](VertexId neighbor) { __builtin_prefetch(&AdjacencyInfo.nameOf(neighbor)); });
+    for (const VertexId id : batch) AdjacencyInfo.forEachNeighbor(id, [&](VertexId neighbor) { AdjacencyInfo.prefetchName(neighbor); });
     for (std::size_t k = 0; k < batch.size(); ++k) {
       out << queuedLineBreak << reportStars << queuedLineBreak << "Neighoring vertices of vertex " << Vertices[first + k]
           << ':' << queuedLineBreak;
@@ -226,7 +226,7 @@ bool EulerSolver::walkFrom(VertexId startingVertex, Walk& walk) {
 bool EulerSolver::findExhaustiveCircuit(Circuit& circuit, VertexName startingVertex) {
   Walk walk;
   const bool closed = walkFrom(AdjacencyInfo.lookup(startingVertex), walk);
-  for (VertexId id : walk) circuit.push_back(AdjacencyInfo.nameOf(id));
+  for (VertexId id : walk) circuit.emplace_back(AdjacencyInfo.nameOf(id));
   return closed;
 }
 
@@ -253,8 +253,8 @@ void EulerSolver::copyOut(const Walk& walk, Circuit& circuit) const {
   circuit.clear();
   circuit.reserve(walk.size());
   for (std::size_t position = 0; position < walk.size(); ++position) {
-    if (position + ahead < walk.size()) __builtin_prefetch(&AdjacencyInfo.nameOf(walk[position + ahead]));
-    circuit.push_back(AdjacencyInfo.nameOf(walk[position]));
+    if (position + ahead < walk.size()) AdjacencyInfo.prefetchName(walk[position + ahead]);
+    circuit.emplace_back(AdjacencyInfo.nameOf(walk[position]));
   }
 }
 
@@ -287,7 +287,7 @@ bool EulerSolver::findEulerCircuit(Circuit& circuit) {
   for (std::size_t position = 0; position < solution.size(); ++position) {
     const VertexId startingVertex = solution[position];
     if (AdjacencyInfo.degree(startingVertex) == 0) continue;
-    const VertexName& name = AdjacencyInfo.nameOf(startingVertex);
+    const std::string_view name = AdjacencyInfo.nameOf(startingVertex);
     out << lineBreak << lineBreak << searchStars << lineBreak << lineBreak
         << "The current circuit solution is the following" << lineBreak;
     printWalk(solution);
