@@ -4,13 +4,40 @@
 #include <cstring>
 #include <utility>
 
-// FNV-1a: names are short, and a hash of every byte keeps names that differ late apart.
+// Eight bytes at a time, each word mixed in by a multiplication: the last word of a name of eight
+// bytes or more overlaps the one before it, a name of four to seven bytes is its first and last
+// four, a shorter one its first, middle and last byte. The length is mixed in first, so that no
+// two of these readings of different names of different lengths meet by construction.
 std::uint64_t AdjacencyMap::hashOf(std::string_view name) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const char c : name) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ull;
+  const char* const bytes = name.data();
+  const std::size_t size = name.size();
+  std::uint64_t hash = 0x9E3779B97F4A7C15ull * (size + 1);
+  const auto mix = [&hash](std::uint64_t word) {
+    hash = (hash ^ word) * 0xBF58476D1CE4E5B9ull;
+    hash ^= hash >> 31;
+  };
+  const auto word64 = [](const char* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+  };
+  const auto word32 = [](const char* at) {
+    std::uint32_t word;
+    std::memcpy(&word, at, sizeof word);
+    return std::uint64_t{word};
+  };
+  if (size >= 8) {
+    for (std::size_t at = 0; at + 8 < size; at += 8) mix(word64(bytes + at));
+    mix(word64(bytes + size - 8));
+  } else if (size >= 4) {
+    mix(word32(bytes) << 32 | word32(bytes + size - 4));
+  } else if (size > 0) {
+    const auto byte = [bytes](std::size_t at) { return std::uint64_t{static_cast<unsigned char>(bytes[at])}; };
+    mix(byte(0) << 16 | byte(size / 2) << 8 | byte(size - 1));
   }
+  hash ^= hash >> 29;
+  hash *= 0x94D049BB133111EBull;
+  hash ^= hash >> 32;
   return hash;
 }
 
