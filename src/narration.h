@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -32,12 +35,48 @@ inline constexpr QueuedLineBreak queuedLineBreak{};
 /// without a copy or a virtual call, and long bursts of lines are put together first, with
 /// queuedLineBreak, and then written one after the other.
 class Narration {
+  // The text being gathered: appending is inline, so that putting a line together costs no call.
+  // Room that is not yet used is not touched, so a huge line costs no more than its bytes.
+  class Text {
+   public:
+    const char* data() const { return bytes.get(); }
+    std::size_t size() const { return used; }
+    void append(const char* text, std::size_t count) {
+      if (count > room - used) grow(count);
+      std::memcpy(bytes.get() + used, text, count);
+      used += count;
+    }
+    void push_back(char c) {
+      if (used == room) grow(1);
+      bytes[used++] = c;
+    }
+    void clear() { used = 0; }
+    // Drops the first `count` bytes.
+    void dropFront(std::size_t count) {
+      std::memmove(bytes.get(), bytes.get() + count, used - count);
+      used -= count;
+    }
+
+   private:
+    void grow(std::size_t count) {
+      const std::size_t grownRoom = std::max(2 * room, used + count);
+      std::unique_ptr<char[]> grown(new char[grownRoom]);
+      if (used > 0) std::memcpy(grown.get(), bytes.get(), used);
+      bytes = std::move(grown);
+      room = grownRoom;
+    }
+
+    std::unique_ptr<char[]> bytes{new char[256]};
+    std::size_t room = 256;
+    std::size_t used = 0;
+  };
+
  public:
   explicit Narration(std::ostream& stream)
       : state(stream), fileOutput(dynamic_cast<OutputBuffer*>(stream.rdbuf())) {}
 
   Narration& operator<<(std::string_view text) {
-    line.append(text);
+    line.append(text.data(), text.size());
     return *this;
   }
   Narration& operator<<(char c) {
@@ -48,7 +87,8 @@ class Narration {
                                                          !std::is_same_v<Number, bool>>>
   Narration& operator<<(Number number) {
     char digits[24];
-    line.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+    const char* const end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    line.append(digits, static_cast<std::size_t>(end - digits));
     return *this;
   }
   Narration& operator<<(LineBreak) {
@@ -67,7 +107,7 @@ class Narration {
     if (queuedEnds.empty()) return;
     const std::size_t written = queuedEnds.back();
     writeQueued();
-    line.erase(0, written);
+    line.dropFront(written);
   }
 
   /// Writes the queued lines, then hands the rest to the stream and flushes it, line break or not.
@@ -107,6 +147,6 @@ class Narration {
 
   std::ios& state;                 // the stream's state and buffer, found once
   OutputBuffer* const fileOutput;  // the stream's buffer when it writes to a file descriptor
-  std::string line;
+  Text line;
   std::vector<std::size_t> queuedEnds;  // where each queued line ends in `line`
 };
