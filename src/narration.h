@@ -76,6 +76,9 @@ class Narration {
       : state(stream), fileOutput(dynamic_cast<OutputBuffer*>(stream.rdbuf())) {}
 
   Narration& operator<<(std::string_view text) {
+    // A long text does not join queued lines in the buffer: they are written first, so that a
+    // huge name is held once, not once more when the buffer grows around them.
+    if (text.size() > longText) flushLines();
     line.append(text.data(), text.size());
     return *this;
   }
@@ -144,6 +147,8 @@ class Narration {
                                                     buffer->pubsync() != -1;
     if (!written) state.setstate(std::ios::badbit);
   }
+
+  static constexpr std::size_t longText = 1 << 16;
 
   std::ios& state;                 // the stream's state and buffer, found once
   OutputBuffer* const fileOutput;  // the stream's buffer when it writes to a file descriptor
