@@ -282,19 +282,20 @@ void AdjacencyMap::buildIndex() {
     }
   }
 
-  // For each list, mark where each of its names occurs last; then every list that holds this
-  // list's owner finds its mate there.
+  // For each list, mark every list that holds its owner, with the place of the owner's last
+  // occurrence there; each name of the list then finds its mate among the marks. The marks are
+  // few and close together, and the mates are written in list order.
   for (Seen& name : seen) name.list = none;
-  for (VertexId name = 0; name < count; ++name) {
-    const Vertex& vertex = vertices[name];
+  for (VertexId owner = 0; owner < count; ++owner) {
+    for (std::uint32_t k = bucketStart[owner]; k < bucketStart[owner + 1]; ++k) {
+      seen[holders[k].owner].list = owner;
+      seen[holders[k].owner].last = holders[k].position;
+    }
+    const Vertex& vertex = vertices[owner];
     for (std::uint32_t position = vertex.start; position < vertex.start + vertex.length; ++position) {
       if ((index[position].link & lastMark) == 0) continue;
-      seen[index[position].name].list = name;
-      seen[index[position].name].last = position;
-    }
-    for (std::uint32_t k = bucketStart[name]; k < bucketStart[name + 1]; ++k) {
-      const Holder holder = holders[k];
-      index[holder.position].mate = seen[holder.owner].list == name ? seen[holder.owner].last : none;
+      const Seen& name = seen[index[position].name];
+      index[position].mate = name.list == owner ? name.last : none;
     }
   }
   indexCurrent = true;
