@@ -51,12 +51,7 @@ void runDialogue(std::istream& in, std::ostream& stream) {
           << "One Euler circuit found in the graph from the file " << fileName << lineBreak
           << consoleStars << lineBreak
           << lineBreak;
-      // The names are put together a burst of lines at a time, then written line by line.
-      constexpr std::size_t burst = 256;
-      for (std::size_t position = 0; position < mySolution.size(); ++position) {
-        out << mySolution[position] << queuedLineBreak;
-        if ((position + 1) % burst == 0) out.flushLines();
-      }
+      for (const VertexName& name : mySolution) out << name << queuedLineBreak;
       out.flushLines();
       out << lineBreak << lineBreak;
     } else {

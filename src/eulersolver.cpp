@@ -239,10 +239,8 @@ bool EulerSolver::stitchCircuit(const Circuit& newCircuit, Circuit& oldCircuit) 
 }
 
 void EulerSolver::printWalk(const Walk& walk) {
-  constexpr std::size_t burst = 256;  // lines put together before they are written
   for (std::size_t position = 0; position < walk.size(); ++position) {
     out << "  Vertex#" << position << '=' << AdjacencyInfo.nameOf(walk[position]) << queuedLineBreak;
-    if ((position + 1) % burst == 0) out.flushLines();
   }
   out.flushLines();
 }

@@ -16,10 +16,10 @@
 struct LineBreak {};
 inline constexpr LineBreak lineBreak{};
 
-/// Ends a line of narration whose flush waits for the next flushLines() or flush(): a burst of
-/// lines can be put together before the first of them is written. Each line is still handed to
-/// the stream on its own and flushed at once, in order; the stream sees the same as with
-/// lineBreak.
+/// Ends a line of narration whose flush waits for the next flushLines() or flush(), or until a
+/// burst of lines has been queued: a burst can be put together before the first of it is
+/// written. Each line is still handed to the stream on its own and flushed at once, in order;
+/// the stream sees the same as with lineBreak.
 struct QueuedLineBreak {};
 inline constexpr QueuedLineBreak queuedLineBreak{};
 
@@ -102,6 +102,7 @@ class Narration {
   Narration& operator<<(QueuedLineBreak) {
     line.push_back('\n');
     queuedEnds.push_back(line.size());
+    if (queuedEnds.size() == burst) flushLines();
     return *this;
   }
 
@@ -148,6 +149,7 @@ class Narration {
     if (!written) state.setstate(std::ios::badbit);
   }
 
+  static constexpr std::size_t burst = 256;        // queued lines that are written at once
   static constexpr std::size_t longText = 1 << 16;
 
   std::ios& state;                 // the stream's state and buffer, found once
