@@ -128,10 +128,14 @@ class Narration {
 
  private:
   void writeQueued() {
-    std::size_t start = 0;
-    for (const std::size_t end : queuedEnds) {
-      write(start, end);
-      start = end;
+    if (!queuedEnds.empty() && state.good() && state.rdbuf() == fileOutput && fileOutput != nullptr) {
+      if (!fileOutput->writeLines(line.data(), queuedEnds.data(), queuedEnds.size())) state.setstate(std::ios::badbit);
+    } else {
+      std::size_t start = 0;
+      for (const std::size_t end : queuedEnds) {
+        write(start, end);
+        start = end;
+      }
     }
     queuedEnds.clear();
   }

@@ -28,11 +28,24 @@ bool OutputBuffer::writePending() {
   return written;
 }
 
-bool OutputBuffer::writeThroughPending(const char* text, std::size_t count) {
-  if (pptr() != pbase()) {
-    return xsputn(text, static_cast<std::streamsize>(count)) == static_cast<std::streamsize>(count) && writePending();
+bool OutputBuffer::writeLinesPending(const char* text, const std::size_t* ends, std::size_t lines) {
+  std::size_t start = 0;
+  for (std::size_t line = 0; line < lines; ++line) {
+    const auto size = static_cast<std::streamsize>(ends[line] - start);
+    if (xsputn(text + start, size) != size || !writePending()) return false;
+    start = ends[line];
   }
-  return writeAll(text, text + count);
+  return failure == 0;
+}
+
+// The rest of a line whose write() was cut short, interrupted or refused.
+bool OutputBuffer::finishWrite(const char* text, std::size_t size, ssize_t written) {
+  if (written > 0) return writeAll(text + written, text + size);
+  if (written < 0 && errno != EINTR) {
+    failure = errno;
+    return false;
+  }
+  return writeAll(text, text + size);
 }
 
 OutputBuffer::int_type OutputBuffer::overflow(int_type c) {

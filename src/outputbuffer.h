@@ -19,24 +19,29 @@ class OutputBuffer : public std::streambuf {
 
   /// Writes everything pending and then `count` bytes of `text`, with one write() when nothing is
   /// pending: the bytes go out straight from `text`. Returns false once output has failed.
+  bool writeThrough(const char* text, std::size_t count) { return writeLines(text, &count, 1); }
+
+  /// Writes the `lines` lines of `text` that end at the offsets `ends`, one write() each, after
+  /// everything pending. Returns false once output has failed.
   ///
-  /// Inline, so that the write() of a line is called from the narration itself: the return
-  /// from a system call finds the processor's caches and return predictions emptied, and each
-  /// function still to return through costs a misprediction.
-  bool writeThrough(const char* text, std::size_t count) {
-    if (pptr() == pbase() && failure == 0) {
-      if (count == 0) return true;
-      const ssize_t written = ::write(fd, text, count);
-      if (written >= 0 && static_cast<std::size_t>(written) == count) return true;
-      if (written > 0) {
-        text += written;
-        count -= static_cast<std::size_t>(written);
-      } else if (written < 0 && errno != EINTR) {
-        failure = errno;
-        return false;
+  /// Inline, and with all it needs in registers: the return from a system call finds the
+  /// processor's caches and return predictions emptied, so between two write() calls the loop
+  /// reads nothing but the next offset, and no function is left to return through.
+  bool writeLines(const char* text, const std::size_t* ends, std::size_t lines) {
+    if (pptr() != pbase() || failure != 0) return writeLinesPending(text, ends, lines);
+    const int descriptor = fd;
+    std::size_t start = 0;
+    for (std::size_t line = 0; line < lines; ++line) {
+      const std::size_t size = ends[line] - start;
+      if (size > 0) {
+        const ssize_t written = ::write(descriptor, text + start, size);
+        if ((written < 0 || static_cast<std::size_t>(written) != size) && !finishWrite(text + start, size, written)) {
+          return false;
+        }
       }
+      start = ends[line];
     }
-    return writeThroughPending(text, count);
+    return true;
   }
 
  protected:
@@ -45,7 +50,8 @@ class OutputBuffer : public std::streambuf {
   int sync() override;
 
  private:
-  bool writeThroughPending(const char* text, std::size_t count);
+  bool writeLinesPending(const char* text, const std::size_t* ends, std::size_t lines);
+  bool finishWrite(const char* text, std::size_t size, ssize_t written);
   bool writeAll(const char* next, const char* end);
   bool writePending();
 
