@@ -1,5 +1,6 @@
 // Any bytes as a line for tokenize(), against the tokenizer's rules applied step by step on whole
 // texts: uniform white space, then spacing, then cutting, then copying out.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -98,6 +99,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (std::size_t k = count; k < tokenArray.size(); ++k) {
     if (tokenArray[k] != untouched) std::abort();
+  }
+
+  // The same line in pieces, as the reader hands over a line that spans its blocks: pieces of
+  // one to eight bytes, their lengths taken from the line's own bytes.
+  std::vector<std::string> pieceSlots(capacity + 2, untouched);
+  LineTokenizer pieces(pieceSlots.data(), capacity);
+  for (std::size_t at = 0; at < line.size();) {
+    const std::size_t length = std::min<std::size_t>(1 + static_cast<unsigned char>(line[at]) % 8, line.size() - at);
+    pieces.take(line.data() + at, length);
+    at += length;
+  }
+  if (pieces.finish() != count) std::abort();
+  for (std::size_t k = 0; k < pieceSlots.size(); ++k) {
+    if (pieceSlots[k] != tokenArray[k]) std::abort();
   }
   return 0;
 }

@@ -1,11 +1,14 @@
 #include "tokenizer.h"
 
+#include <cstring>
+
 // The line is read in two layers. The spacing layer rewrites the line so that one space stands
 // between tokens (white space made uniform, a space put behind every character that closes a
 // token); the cutting layer cuts that text at its spaces, or around a quoted part when a token
-// begins with a quotation mark. The spaced text is handed from one layer to the other a character
-// at a time and never stored, so a huge line costs no copy, and the work stops as soon as the
-// token array is full.
+// begins with a quotation mark. The spaced text goes from one layer to the other as it is made,
+// runs of word characters whole, and is never stored, so a huge line costs no copy; the work
+// stops as soon as the token array is full. Whether a character closes its token can depend on
+// the character after it, so the last byte of each piece waits for the next piece.
 namespace {
 
 bool isWhiteSpace(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
@@ -44,102 +47,109 @@ bool closesToken(unsigned char c, unsigned char next) {
   }
 }
 
-// The cutting layer: takes the spaced text one character at a time and fills the token array.
-class Cutter {
- public:
-  Cutter(std::string tokenArray[], unsigned capacity) : slots(tokenArray), capacity(capacity) {}
-
-  bool full() const { return stored == capacity; }
-  unsigned count() const { return stored; }
-
-  void put(char c) {
-    switch (state) {
-      case State::between:
-        if (c == ' ') return;
-        token().assign(1, c);
-        state = c == '"' ? State::quoted : State::plain;
-        return;
-      case State::plain:
-        if (c == ' ') {
-          store();
-        } else {
-          token().push_back(c);
-        }
-        return;
-      case State::quoted:
-        token().push_back(c);
-        if (c == '"') store();
-        return;
-    }
-  }
-
-  // The same as put() for each character of a run that holds no space and no quotation mark.
-  void putRun(const char* run, std::size_t length) {
-    if (state == State::between) {
-      token().assign(run, length);
-      state = State::plain;
-    } else {
-      token().append(run, length);
-    }
-  }
-
-  void finish() {
-    if (state != State::between) store();
-  }
-
- private:
-  enum class State { between, plain, quoted };
-
-  // A token is built in the slot it will be stored in; every token begun is stored, so slots
-  // behind the result stay untouched. Once the array is full, the rest goes to a scratch text.
-  std::string& token() { return full() ? overflow : slots[stored]; }
-
-  void store() {
-    state = State::between;
-    if (!full()) ++stored;
-  }
-
-  std::string* slots;
-  unsigned capacity;
-  unsigned stored = 0;
-  State state = State::between;
-  std::string overflow;
-};
-
 }  // namespace
 
-unsigned tokenize(const char* line, std::string tokenArray[], unsigned capacity) {
-  Cutter cutter(tokenArray, capacity);
+void LineTokenizer::put(char c) {
+  switch (state) {
+    case State::between:
+      if (c == ' ') return;
+      token().assign(1, c);
+      state = c == '"' ? State::quoted : State::plain;
+      return;
+    case State::plain:
+      if (c == ' ') {
+        store();
+      } else {
+        token().push_back(c);
+      }
+      return;
+    case State::quoted:
+      token().push_back(c);
+      if (c == '"') store();
+      return;
+  }
+}
+
+// The same as put() for each character of a run that holds no space and no quotation mark.
+void LineTokenizer::putRun(const char* run, std::size_t length) {
+  if (state == State::between) {
+    token().assign(run, length);
+    state = State::plain;
+  } else {
+    token().append(run, length);
+  }
+}
+
+// A token is built in the slot it will be stored in; every token begun is stored, so slots behind
+// the result stay untouched. Once the array is full, the rest goes to a scratch text.
+void LineTokenizer::store() {
+  state = State::between;
+  if (!full()) ++stored;
+}
+
+// The spacing layer for one byte of the line, given the byte after it (0 at the end of the line).
+void LineTokenizer::space(unsigned char c, unsigned char next) {
+  if (inQuote) {
+    // A quoted part is copied whole; nothing is put behind its closing quotation mark, so what
+    // follows directly begins a new token.
+    put(static_cast<char>(uniform(static_cast<char>(c))));
+    if (c == '"') inQuote = false;
+    return;
+  }
+  const unsigned char u = uniform(static_cast<char>(c));
+  const unsigned char n = uniform(static_cast<char>(next));
+  if (u == '"') {
+    put('"');
+    inQuote = true;
+  } else if (u == ' ') {
+    if (n != ' ') put(' ');
+  } else {
+    put(static_cast<char>(u));
+    if (closesToken(u, n) && n != ' ') put(' ');
+  }
+}
+
+void LineTokenizer::take(const char* bytes, std::size_t count) {
+  if (count == 0 || full()) return;
+  if (held >= 0) {
+    space(static_cast<unsigned char>(held), static_cast<unsigned char>(bytes[0]));
+    held = -1;
+  }
+  // Every byte but the last has the byte after it here; the last waits for the next piece.
+  const std::size_t last = count - 1;
   std::size_t i = 0;
-  while (line[i] != '\0' && !cutter.full()) {
-    const unsigned char c = uniform(line[i]);
-    if (c == '"') {
-      // A quoted part is copied whole, and its closing quotation mark is written even when the
-      // line has none. Nothing is put behind it: what follows directly begins a new token.
-      cutter.put('"');
-      for (++i; line[i] != '\0' && line[i] != '"' && !cutter.full(); ++i) cutter.put(uniform(line[i]));
-      cutter.put('"');
-      if (line[i] == '"') ++i;
-      continue;
-    }
-    if (isWordCharacter(c)) {
+  while (i < last && !full()) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (!inQuote && isWordCharacter(c)) {
       // A run of word characters goes over whole; only its last character can close the token.
       std::size_t runEnd = i + 1;
-      while (isWordCharacter(static_cast<unsigned char>(line[runEnd]))) ++runEnd;
-      cutter.putRun(line + i, runEnd - i);
-      if (uniform(line[runEnd]) != ' ') cutter.put(' ');
+      while (runEnd < last && isWordCharacter(static_cast<unsigned char>(bytes[runEnd]))) ++runEnd;
+      putRun(bytes + i, runEnd - i);
+      const auto next = static_cast<unsigned char>(bytes[runEnd]);
+      if (!isWordCharacter(next) && uniform(static_cast<char>(next)) != ' ') put(' ');
       i = runEnd;
       continue;
     }
-    const unsigned char next = uniform(line[i + 1]);
-    if (c == ' ') {
-      if (next != ' ') cutter.put(' ');
-    } else {
-      cutter.put(static_cast<char>(c));
-      if (closesToken(c, next) && next != ' ') cutter.put(' ');
-    }
+    space(c, static_cast<unsigned char>(bytes[i + 1]));
     ++i;
   }
-  cutter.finish();
-  return cutter.count();
+  if (!full()) held = static_cast<unsigned char>(bytes[last]);
+}
+
+unsigned LineTokenizer::finish() {
+  if (held >= 0 && !full()) space(static_cast<unsigned char>(held), 0);
+  held = -1;
+  // A quoted part still open at the end of the line is closed with a quotation mark of its own.
+  if (inQuote) {
+    put('"');
+    inQuote = false;
+  }
+  if (state != State::between) store();
+  return stored;
+}
+
+unsigned tokenize(const char* line, std::string tokenArray[], unsigned capacity) {
+  LineTokenizer tokenizer(tokenArray, capacity);
+  tokenizer.take(line, std::strlen(line));
+  return tokenizer.finish();
 }

@@ -20,6 +20,19 @@ std::vector<std::string> tokensOf(const std::string& line, unsigned capacity = 5
   return slots;
 }
 
+// The tokens of `line` handed to a LineTokenizer in pieces of the given lengths.
+std::vector<std::string> tokensInPieces(const std::string& line, const std::vector<std::size_t>& lengths) {
+  std::vector<std::string> slots(500);
+  LineTokenizer tokenizer(slots.data(), 500);
+  std::size_t at = 0;
+  for (const std::size_t length : lengths) {
+    tokenizer.take(line.data() + at, length);
+    at += length;
+  }
+  slots.resize(tokenizer.finish());
+  return slots;
+}
+
 TEST(Tokenize, SplitsLinesAsDocumented) {
   const std::vector<TokenizeCase> cases = {
       {"blanks and colon", "A1 : B2 C3", {"A1", ":", "B2", "C3"}},
@@ -56,6 +69,12 @@ TEST(Tokenize, SplitsLinesAsDocumented) {
   for (const TokenizeCase& testCase : cases) {
     SCOPED_TRACE(testCase.name);
     EXPECT_EQ(tokensOf(testCase.line), testCase.tokens);
+    // A line handed over in two pieces, cut anywhere, or a byte at a time, gives the same tokens.
+    for (std::size_t cut = 0; cut <= testCase.line.size(); ++cut) {
+      SCOPED_TRACE("cut at " + std::to_string(cut));
+      EXPECT_EQ(tokensInPieces(testCase.line, {cut, testCase.line.size() - cut}), testCase.tokens);
+    }
+    EXPECT_EQ(tokensInPieces(testCase.line, std::vector<std::size_t>(testCase.line.size(), 1)), testCase.tokens);
   }
 }
 
