@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DiscardingBuffer output(failing ? std::size_t{data[0]} * 97 : static_cast<std::size_t>(-1));
   std::ostream out(&output);
   std::istringstream in(input);
-  runDialogue(in, out);
+  std::ostringstream errors;
+  require(runDialogue(in, out, errors) != DialogueEnd::readFailed && errors.str().empty());
   // The dialogue ends on its own: at the end of the input, with the line feed behind the last
   // prompt, or once its output has failed.
   const std::string ending = "Read a graph from the file:\n";

@@ -1,36 +1,37 @@
 #include "console.h"
 
+#include <cstring>
 #include <istream>
+#include <new>
 #include <ostream>
 
 #include "eulersolver.h"
+#include "input.h"
 #include "narration.h"
 
 namespace {
 
 const char* const consoleStars = "*******************************************************";
 
-bool endsName(int c) {
-  return c == std::istream::traits_type::eof() || c == '\0' || c == ' ' || (c >= 0x09 && c <= 0x0D);
-}
+bool isWhiteSpace(int c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
+bool endsName(int c) { return c == -1 || c == '\0' || isWhiteSpace(c); }
 
 }  // namespace
 
-bool readFileName(std::istream& in, std::string& fileName) {
+bool readFileName(BufferedInput& in, std::string& fileName) {
   fileName.clear();
-  int c = in.peek();
-  while (c == ' ' || (c >= 0x09 && c <= 0x0D)) {
-    in.get();
-    c = in.peek();
+  while (isWhiteSpace(in.peek())) in.take(1);
+  for (;;) {
+    const std::string_view bytes = in.available();
+    std::size_t length = 0;
+    while (length < bytes.size() && !endsName(static_cast<unsigned char>(bytes[length]))) ++length;
+    fileName.append(bytes.data(), length);
+    in.take(length);
+    if (length < bytes.size() || bytes.empty()) return !fileName.empty();
   }
-  while (!endsName(c)) {
-    fileName.push_back(static_cast<char>(in.get()));
-    c = in.peek();
-  }
-  return !fileName.empty();
 }
 
-void runDialogue(std::istream& in, std::ostream& stream) {
+DialogueEnd runDialogue(BufferedInput& in, std::ostream& stream, std::ostream& errors) {
   EulerSolver mySolver(stream);
   Narration out(stream);
   std::string fileName;
@@ -38,24 +39,49 @@ void runDialogue(std::istream& in, std::ostream& stream) {
     out << "Read a graph from the file:";
     out.flush();
     // Once the output is lost, no further name is read: nobody would see its outcome.
-    if (out.failed()) return;
-    if (!readFileName(in, fileName)) {
-      // Nothing more can be read: end the dialogue instead of asking again without end.
-      out << lineBreak;
-      return;
+    if (out.failed()) break;
+    try {
+      if (!readFileName(in, fileName)) {
+        // Nothing more can be read: end the dialogue instead of asking again without end.
+        out << lineBreak;
+        break;
+      }
+    } catch (const ReadFailure& failure) {
+      errors << "eulersolver: cannot read standard input: " << std::strerror(failure.error) << '\n';
+      return DialogueEnd::readFailed;
+    } catch (const std::bad_alloc&) {
+      errors << "eulersolver: out of memory while reading standard input\n";
+      return DialogueEnd::outOfMemory;
     }
-    Circuit mySolution;
-    if (mySolver.solveGraphFile(fileName, mySolution)) {
-      out << lineBreak
-          << consoleStars << lineBreak
-          << "One Euler circuit found in the graph from the file " << fileName << lineBreak
-          << consoleStars << lineBreak
-          << lineBreak;
-      for (const VertexName& name : mySolution) out << name << queuedLineBreak;
-      out.flushLines();
-      out << lineBreak << lineBreak;
-    } else {
-      out << "No Euler circuit found in the graph from the file " << fileName << lineBreak;
+    try {
+      Circuit mySolution;
+      if (mySolver.solveGraphFile(fileName, mySolution)) {
+        out << lineBreak
+            << consoleStars << lineBreak
+            << "One Euler circuit found in the graph from the file " << fileName << lineBreak
+            << consoleStars << lineBreak
+            << lineBreak;
+        for (const VertexName& name : mySolution) out << name << queuedLineBreak;
+        out.flushLines();
+        out << lineBreak << lineBreak;
+      } else {
+        out << "No Euler circuit found in the graph from the file " << fileName << lineBreak;
+      }
+    } catch (const ReadFailure& failure) {
+      errors << "eulersolver: cannot read " << fileName << ": " << std::strerror(failure.error) << '\n';
+      return DialogueEnd::readFailed;
+    } catch (const OutOfMemory& failure) {
+      errors << "eulersolver: out of memory while " << failure.doing << ' ' << fileName << '\n';
+      return DialogueEnd::outOfMemory;
+    } catch (const std::bad_alloc&) {
+      errors << "eulersolver: out of memory while searching " << fileName << '\n';
+      return DialogueEnd::outOfMemory;
     }
   }
+  return out.failed() ? DialogueEnd::outputFailed : DialogueEnd::inputEnded;
+}
+
+DialogueEnd runDialogue(std::istream& in, std::ostream& out, std::ostream& errors) {
+  BufferedInput names(in, 1);
+  return runDialogue(names, out, errors);
 }

@@ -3,11 +3,24 @@
 #include <iosfwd>
 #include <string>
 
+class BufferedInput;
+
+/// How the dialogue ended.
+enum class DialogueEnd {
+  inputEnded,    ///< no further name could be read
+  outputFailed,  ///< the narration could not be written
+  readFailed,    ///< reading standard input or a graph file failed; told on the error stream
+  outOfMemory,   ///< memory ran out; told on the error stream
+};
+
 /// Reads the next file name from `in`: skips white space, then takes everything up to the next
 /// white space, NUL byte or end of input. Returns false when no name begins there (the input has
-/// ended, or a NUL stands where the name would begin).
-bool readFileName(std::istream& in, std::string& fileName);
+/// ended, or a NUL stands where the name would begin). Throws ReadFailure.
+bool readFileName(BufferedInput& in, std::string& fileName);
 
 /// The console dialogue: prompts for a graph file, solves it, reports the outcome, and prompts
-/// again, until no further name can be read or `out` fails.
-void runDialogue(std::istream& in, std::ostream& out);
+/// again, until no further name can be read, `out` fails, or a read or memory fails. A failure of
+/// the last kinds is told in one line on `errors`, and nothing more is written to `out`.
+DialogueEnd runDialogue(BufferedInput& in, std::ostream& out, std::ostream& errors);
+/// The same over a stream of names, which is read no further than the byte behind each name.
+DialogueEnd runDialogue(std::istream& in, std::ostream& out, std::ostream& errors);

@@ -1,18 +1,23 @@
 #include "eulersolver.h"
 
-#include <filesystem>
-#include <fstream>
-#include <istream>
+#include <cstring>
+#include <new>
 #include <ostream>
-#include <system_error>
+#include <string_view>
 #include <utility>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "input.h"
 #include "tokenizer.h"
 
 namespace {
 
 constexpr unsigned maximumTokensPerLine = 500;
-constexpr std::size_t hugeLine = 1 << 20;
+constexpr std::size_t hugeToken = 1 << 20;
+constexpr std::size_t graphBlock = 1 << 16;  // bytes of a graph file read at a time
 const char* const searchStars = "************************************************";
 const char* const reportStars = "*****************************************************";
 const VertexName noName;  // the vertex of a line without tokens
@@ -23,30 +28,29 @@ bool isDigit(int c) { return c >= '0' && c <= '9'; }
 bool isColon(const std::string& token) { return token.size() == 1 && token[0] == ':'; }
 
 // Reads an optionally signed decimal number after any white space. Leaves `value` as it was and
-// returns false when there is none or it does not fit 32 bits. Meeting the end of the file marks
-// the stream as ended, as a formatted read would.
-bool readVertexCount(std::istream& in, std::int32_t& value) {
-  using Traits = std::istream::traits_type;
+// returns false when there is none or it does not fit 32 bits. Meeting the end of the file ends
+// the input, as for any other read.
+bool readVertexCount(BufferedInput& in, std::int32_t& value) {
   int c = in.peek();
-  while (c != Traits::eof() && isWhiteSpace(c)) {
-    in.get();
+  while (isWhiteSpace(c)) {
+    in.take(1);
     c = in.peek();
   }
   const bool negative = c == '-';
   if (c == '-' || c == '+') {
-    in.get();
+    in.take(1);
     c = in.peek();
   }
-  if (c == Traits::eof() || !isDigit(c)) return false;
+  if (!isDigit(c)) return false;
   std::int64_t magnitude = 0;
   bool fits = true;
-  while (c != Traits::eof() && isDigit(c)) {
+  while (isDigit(c)) {
     magnitude = magnitude * 10 + (c - '0');
     if (magnitude > 2147483648LL) {
       fits = false;
       magnitude = 0;
     }
-    in.get();
+    in.take(1);
     c = in.peek();
   }
   if (!fits || (!negative && magnitude > 2147483647LL)) return false;
@@ -54,11 +58,48 @@ bool readVertexCount(std::istream& in, std::int32_t& value) {
   return true;
 }
 
-// Reads one line without its line end; a carriage return directly before the line feed belongs to
-// the line end.
-void readLine(std::istream& in, std::string& line) {
-  std::getline(in, line);
-  if (!in.eof() && !line.empty() && line.back() == '\r') line.pop_back();
+// Reads one line and hands its bytes, up to a zero byte, to `tokens`; returns the length of the
+// line without its line end. A carriage return directly before the line feed belongs to the line
+// end; one at the very end of the file stays in the line. The line itself is never held: once the
+// tokens are full, the rest is only looked through for its line feed.
+std::size_t readLine(BufferedInput& in, LineTokenizer& tokens) {
+  std::size_t length = 0;
+  bool zeroSeen = false;
+  const auto hand = [&](const char* bytes, std::size_t count) {
+    length += count;
+    if (zeroSeen || tokens.full()) return;
+    if (const void* zero = std::memchr(bytes, '\0', count)) {
+      count = static_cast<std::size_t>(static_cast<const char*>(zero) - bytes);
+      zeroSeen = true;
+    }
+    tokens.take(bytes, count);
+  };
+  bool carriageReturnHeld = false;  // at the end of the last block, before knowing what follows
+  for (;;) {
+    const std::string_view block = in.available();
+    if (block.empty()) {
+      if (carriageReturnHeld) hand("\r", 1);
+      return length;
+    }
+    if (carriageReturnHeld) {
+      carriageReturnHeld = false;
+      if (block[0] == '\n') {
+        in.take(1);
+        return length;
+      }
+      hand("\r", 1);
+    }
+    const void* const lineFeed = std::memchr(block.data(), '\n', block.size());
+    std::size_t count = lineFeed != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lineFeed) - block.data())
+                                            : block.size();
+    in.take(lineFeed != nullptr ? count + 1 : count);
+    if (count > 0 && block[count - 1] == '\r') {
+      --count;
+      carriageReturnHeld = lineFeed == nullptr;
+    }
+    hand(block.data(), count);
+    if (lineFeed != nullptr) return length;
+  }
 }
 
 }  // namespace
@@ -67,34 +108,55 @@ EulerSolver::EulerSolver(std::ostream& narration)
     : out(narration), tokenArray(maximumTokensPerLine), tokenIds(maximumTokensPerLine), tokenHashes(maximumTokensPerLine) {}
 
 bool EulerSolver::solveGraphFile(const std::string& fileName, Circuit& circuit) {
-  if (!readGraphFile(fileName)) {
+  bool opened = false;
+  try {
+    opened = readGraphFile(fileName);
+  } catch (const std::bad_alloc&) {
+    throw OutOfMemory{"reading"};
+  }
+  if (!opened) {
     out << lineBreak << "Error! Could not open the file:" << fileName << lineBreak;
     return false;
   }
-  return findEulerCircuit(circuit);
+  try {
+    return findEulerCircuit(circuit);
+  } catch (const std::bad_alloc&) {
+    throw OutOfMemory{"searching"};
+  }
 }
 
 bool EulerSolver::readGraphFile(const std::string& fileName) {
-  // A directory opens like a file on some systems but cannot be read as one.
-  std::error_code error;
-  if (std::filesystem::is_directory(fileName, error)) return false;
-  std::ifstream fin(fileName, std::ios::in | std::ios::binary);
-  if (!fin.is_open()) return false;
-  readGraph(fin);
+  const int descriptor = open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  struct Closer {
+    int descriptor;
+    ~Closer() { close(descriptor); }
+  } const closer{descriptor};
+  // A directory opens like a file but cannot be read as one.
+  struct stat status {};
+  if (fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) return false;
+  BufferedInput graphFile(descriptor, graphBlock);
+  readGraph(graphFile);
   return true;
 }
 
 void EulerSolver::readGraph(std::istream& graphFile) {
+  BufferedInput input(graphFile, graphBlock);
+  readGraph(input);
+}
+
+void EulerSolver::readGraph(BufferedInput& graphFile) {
   Vertices.clear();
   AdjacencyInfo.clear();
   const bool counted = readVertexCount(graphFile, vertexCount);
   out << lineBreak << "Reading the adjacency information of " << vertexCount << " vertices" << lineBreak;
 
-  std::string inputBuffer;
-  for (std::int32_t line = 0; counted && graphFile.good() && line < vertexCount; ++line) {
-    readLine(graphFile, inputBuffer);
-    while (inputBuffer.empty() && graphFile.good()) readLine(graphFile, inputBuffer);
-    readAdjacencyLine(inputBuffer);
+  for (std::int32_t line = 0; counted && !graphFile.atEnd() && line < vertexCount; ++line) {
+    // Empty lines are skipped; they hand no byte to the tokens.
+    LineTokenizer tokens(tokenArray.data(), maximumTokensPerLine);
+    while (readLine(graphFile, tokens) == 0 && !graphFile.atEnd()) {
+    }
+    readAdjacencyLine(tokens.finish());
   }
   vertexCount = static_cast<std::int32_t>(Vertices.size());
   verifyAdjacency();
@@ -103,10 +165,7 @@ void EulerSolver::readGraph(std::istream& graphFile) {
 // The map is emptied before a file is read, and while it is read only the tokens, and the empty
 // name of a line without tokens, are given ids. So a name that is not the colon enters Vertices
 // exactly when its lookup gives it a new id.
-void EulerSolver::readAdjacencyLine(std::string& line) {
-  const unsigned tokenCount = tokenize(line.c_str(), tokenArray.data(), maximumTokensPerLine);
-  // A huge line is not held on to while its names are copied into the graph, nor afterwards.
-  if (line.capacity() > hugeLine) std::string().swap(line);
+void EulerSolver::readAdjacencyLine(unsigned tokenCount) {
   AdjacencyInfo.prefetch(tokenArray.data(), tokenCount, tokenHashes.data());
   for (unsigned k = 0; k < tokenCount; ++k) {
     const std::size_t known = AdjacencyInfo.nameCount();
@@ -133,6 +192,10 @@ void EulerSolver::readAdjacencyLine(std::string& line) {
   }
   out.flushLines();
   AdjacencyInfo.assign(thisId, tokenIds.data(), neighborCount);
+  // The graph holds its own copies of the names: a huge token is not held on to.
+  for (unsigned k = 0; k < tokenCount; ++k) {
+    if (tokenArray[k].capacity() > hugeToken) std::string().swap(tokenArray[k]);
+  }
 }
 
 // Verification and the listing visit a position of Vertices only while it is below both the

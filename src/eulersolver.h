@@ -9,6 +9,14 @@
 #include "circuit.h"
 #include "narration.h"
 
+class BufferedInput;
+
+/// Thrown by solveGraphFile() when memory runs out: what it was doing then, "reading" the graph
+/// file or "searching" its graph.
+struct OutOfMemory {
+  const char* doing;
+};
+
 /// Holds one undirected graph, read from a graph file, and searches it for an Euler circuit by
 /// Hierholzer's method, narrating every step on the stream it was given.
 class EulerSolver {
@@ -16,13 +24,16 @@ class EulerSolver {
   explicit EulerSolver(std::ostream& narration);
 
   /// Reads the graph file `fileName` and searches it. Returns true when `circuit` now holds an
-  /// Euler circuit of the graph; reports a file that cannot be opened.
+  /// Euler circuit of the graph; reports a file that cannot be opened. Throws ReadFailure when
+  /// reading the file fails, and OutOfMemory.
   bool solveGraphFile(const std::string& fileName, Circuit& circuit);
 
   /// Replaces the graph with the one in the file `fileName`, echoing and verifying it. Returns
   /// false, changing nothing, when the file cannot be opened for reading.
   bool readGraphFile(const std::string& fileName);
   /// Replaces the graph with the one read from `graphFile`, echoing and verifying it.
+  void readGraph(BufferedInput& graphFile);
+  /// The same, for a graph file given as a stream.
   void readGraph(std::istream& graphFile);
 
   /// Makes the neighbour lists symmetric, counts the edges and prints the verification report.
@@ -49,7 +60,7 @@ class EulerSolver {
  private:
   using Walk = LargeArray<VertexId>;
 
-  void readAdjacencyLine(std::string& line);
+  void readAdjacencyLine(unsigned tokenCount);
   bool withinReach(std::size_t position) const;
   VertexId lookupInOrder(std::size_t position, VertexId& expected);
   bool walkFrom(VertexId startingVertex, Walk& walk);

@@ -10,11 +10,17 @@ OutputBuffer::OutputBuffer(int fileDescriptor) : fd(fileDescriptor), buffer(1 <<
 
 OutputBuffer::~OutputBuffer() { writePending(); }
 
+const char* OutputBuffer::errorText() const {
+  return failure == wroteNothing ? "write() wrote nothing" : std::strerror(failure);
+}
+
 bool OutputBuffer::writeAll(const char* next, const char* end) {
   while (next < end && failure == 0) {
     const ssize_t written = ::write(fd, next, static_cast<std::size_t>(end - next));
     if (written < 0) {
       if (errno != EINTR) failure = errno;
+    } else if (written == 0) {
+      failure = wroteNothing;  // tried again, it would most likely write nothing again, without end
     } else {
       next += written;
     }
@@ -41,8 +47,8 @@ bool OutputBuffer::writeLinesPending(const char* text, const std::size_t* ends, 
 // The rest of a line whose write() was cut short, interrupted or refused.
 bool OutputBuffer::finishWrite(const char* text, std::size_t size, ssize_t written) {
   if (written > 0) return writeAll(text + written, text + size);
-  if (written < 0 && errno != EINTR) {
-    failure = errno;
+  if (written == 0 || errno != EINTR) {
+    failure = written == 0 ? wroteNothing : errno;
     return false;
   }
   return writeAll(text, text + size);

@@ -14,8 +14,10 @@ class OutputBuffer : public std::streambuf {
   explicit OutputBuffer(int fileDescriptor);
   ~OutputBuffer() override;
 
-  /// The errno of the first failed write, or 0.
+  /// The errno of the first failed write, -1 for a write() that wrote nothing, or 0.
   int error() const { return failure; }
+  /// What went wrong with the first failed write.
+  const char* errorText() const;
 
   /// Writes everything pending and then `count` bytes of `text`, with one write() when nothing is
   /// pending: the bytes go out straight from `text`. Returns false once output has failed.
@@ -54,6 +56,8 @@ class OutputBuffer : public std::streambuf {
   bool finishWrite(const char* text, std::size_t size, ssize_t written);
   bool writeAll(const char* next, const char* end);
   bool writePending();
+
+  static constexpr int wroteNothing = -1;
 
   int fd;
   int failure = 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "input.h"
 #include "testsupport.h"
 
 namespace {
@@ -19,7 +20,9 @@ std::string missing(const std::string& name) {
 std::string dialogue(const std::string& input) {
   std::istringstream in(input);
   std::ostringstream out;
-  runDialogue(in, out);
+  std::ostringstream errors;
+  EXPECT_EQ(runDialogue(in, out, errors), DialogueEnd::inputEnded);
+  EXPECT_EQ(errors.str(), "");
   return out.str();
 }
 
@@ -49,7 +52,8 @@ TEST(Dialogue, OnePromptPerNameUntilTheInputEnds) {
 }
 
 TEST(ReadFileName, TakesOneWordAndLeavesTheRest) {
-  std::istringstream in("  first\tsecond\vthird");
+  std::istringstream stream("  first\tsecond\vthird");
+  BufferedInput in(stream, 4);
   std::string name;
   ASSERT_TRUE(readFileName(in, name));
   EXPECT_EQ(name, "first");

@@ -240,7 +240,8 @@ TEST(HostileFiles, RandomBytesEndTheirPassNormally) {
     EXPECT_EQ(run.errors, "");
     std::istringstream in(path + "\n");
     std::ostringstream out;
-    runDialogue(in, out);
+    std::ostringstream errors;
+    runDialogue(in, out, errors);
     EXPECT_EQ(run.output, out.str());
     EXPECT_EQ(run.output.rfind(prompt + "\nReading the adjacency information of ", 0), 0u);
     const std::string ending = notFound(path) + prompt + "\n";
@@ -331,14 +332,16 @@ TEST(StandardOutput, NoFurtherNameIsReadOnceTheOutputFailed) {
     std::string unread;
   } cases[] = {
       {"the first prompt fails", 0, first + "\nsecond\n"},
-      {"the first narration fails", prompt.size() + 40, "\nsecond\n"},
+      // The byte behind a name is read to know that the name has ended.
+      {"the first narration fails", prompt.size() + 40, "second\n"},
   };
   for (const auto& testCase : cases) {
     SCOPED_TRACE(testCase.name);
     std::istringstream in(first + "\nsecond\n");
     FailingBuffer failing(testCase.room);
     std::ostream out(&failing);
-    runDialogue(in, out);
+    std::ostringstream errors;
+    EXPECT_EQ(runDialogue(in, out, errors), DialogueEnd::outputFailed);
     EXPECT_FALSE(out.good());
     std::ostringstream unread;
     unread << in.rdbuf();
@@ -349,23 +352,27 @@ TEST(StandardOutput, NoFurtherNameIsReadOnceTheOutputFailed) {
 struct InputEnd {
   const char* name;
   std::string redirect;
+  int status;
+  std::string output;
+  std::string errors;
 };
 
-// Where no name can be read the program writes one line feed and ends successfully.
-TEST(StandardInput, EndOrFailureEndsTheDialogue) {
+// Where no name can be read the program writes one line feed and ends successfully; a read that
+// fails is no end of the input, and is told.
+TEST(StandardInput, EndsTheDialogueOrFailsTruthfully) {
   const std::vector<InputEnd> ends = {
-      {"closed", "<&-"},
-      {"a directory", "< ."},
-      {"empty", "< /dev/null"},
+      {"empty", "< /dev/null", 0, prompt + "\n", ""},
+      {"closed", "<&-", 2, prompt, "eulersolver: cannot read standard input: Bad file descriptor\n"},
+      {"a directory", "< .", 2, prompt, "eulersolver: cannot read standard input: Is a directory\n"},
   };
   for (const InputEnd& end : ends) {
     SCOPED_TRACE(end.name);
     const ScratchDirectory scratch;
     const std::string script = "cd " + quoted(scratch.path) + " && " + quoted(EULERSOLVER_PROGRAM) + " " + end.redirect +
                                " > output 2> errors";
-    EXPECT_EQ(runShell(script), 0);
-    EXPECT_EQ(testsupport::readWholeFile(scratch.file("output")), prompt + "\n");
-    EXPECT_EQ(testsupport::readWholeFile(scratch.file("errors")), "");
+    EXPECT_EQ(runShell(script), end.status);
+    EXPECT_EQ(testsupport::readWholeFile(scratch.file("output")), end.output);
+    EXPECT_EQ(testsupport::readWholeFile(scratch.file("errors")), end.errors);
   }
 }
 

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <iosfwd>
+#include <memory>
+#include <string_view>
+
+/// Thrown when a read fails: the errno it failed with. Only a read that gives no byte ends the
+/// input; a failed one is never taken for the end.
+struct ReadFailure {
+  int error;
+};
+
+/// Bytes read a block at a time, from a file descriptor or, in tests, from a stream.
+class BufferedInput {
+ public:
+  /// Reads `descriptor` with read(). An interrupted read is made again; a descriptor in
+  /// non-blocking mode that has no bytes yet is waited for.
+  BufferedInput(int descriptor, std::size_t blockSize);
+  /// Reads `stream`; a stream that goes bad counts as a read that failed with EIO.
+  BufferedInput(std::istream& stream, std::size_t blockSize);
+
+  /// The bytes read and not yet taken, reading the next block when there are none; empty only at
+  /// the end of the input. Throws ReadFailure.
+  std::string_view available() {
+    if (next == end && !ended) refill();
+    return std::string_view(next, static_cast<std::size_t>(end - next));
+  }
+  /// Takes `count` of the bytes that available() gave.
+  void take(std::size_t count) { next += count; }
+  /// The next byte, as unsigned char, without taking it; -1 at the end of the input.
+  int peek() {
+    const std::string_view bytes = available();
+    return bytes.empty() ? -1 : static_cast<unsigned char>(bytes[0]);
+  }
+  /// Whether a read has met the end of the input; no read is made after that.
+  bool atEnd() const { return ended; }
+
+ private:
+  void refill();
+  std::size_t readSome(char* buffer, std::size_t size);
+
+  int descriptor = -1;
+  std::istream* stream = nullptr;
+  std::size_t blockSize;
+  std::unique_ptr<char[]> block;
+  const char* next = nullptr;
+  const char* end = nullptr;
+  bool ended = false;
+};
