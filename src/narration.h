@@ -76,10 +76,11 @@ class Narration {
       : state(stream), fileOutput(dynamic_cast<OutputBuffer*>(stream.rdbuf())) {}
 
   Narration& operator<<(std::string_view text) {
-    // A long text does not join queued lines in the buffer: they are written first, so that a
-    // huge name is held once, not once more when the buffer grows around them.
-    if (text.size() > longText) flushLines();
-    line.append(text.data(), text.size());
+    if (text.size() > longText) {
+      writeLong(text);
+    } else {
+      line.append(text.data(), text.size());
+    }
     return *this;
   }
   Narration& operator<<(char c) {
@@ -140,12 +141,23 @@ class Narration {
     queuedEnds.clear();
   }
 
+  // A long text is not copied into the buffer, so that a huge name is not held once more: what
+  // is gathered before it is written, and then the text itself, straight from where it lies. Such
+  // a line reaches the stream in more than one piece.
+  void writeLong(std::string_view text) {
+    flushLines();
+    if (line.size() > 0) write(0, line.size());
+    line.clear();
+    writeText(text.data(), text.size());
+  }
+
   // Hands the bytes [start, end) of the line to the stream and flushes it.
-  void write(std::size_t start, std::size_t end) {
+  void write(std::size_t start, std::size_t end) { writeText(line.data() + start, end - start); }
+
+  // Hands `size` bytes of `text` to the stream and flushes it.
+  void writeText(const char* text, std::size_t size) {
     std::streambuf* const buffer = state.rdbuf();
     if (!state.good() || buffer == nullptr) return;
-    const char* const text = line.data() + start;
-    const std::size_t size = end - start;
     const bool written = buffer == fileOutput ? fileOutput->writeThrough(text, size)
                                               : buffer->sputn(text, static_cast<std::streamsize>(size)) ==
                                                         static_cast<std::streamsize>(size) &&

@@ -194,8 +194,9 @@ TEST(HostileFiles, LineOf100MegabytesIsReadWithoutManyCopies) {
   const MeasuredRun run = runFromFile(scratch.path, scratch.file("input"), scratch.file("output"));
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.errors, "");
-  // The line, its token, the graph's copies of the name and the circuit's: a few, never dozens.
-  EXPECT_LT(run.peakKilobytes, static_cast<long>(6 * length / 1000)) << "peak resident kilobytes";
+  // The line is never held, nor is the name copied into the narration: its token, the graph's
+  // two copies and the circuit's, of which the token is gone before the circuit is made.
+  EXPECT_LT(run.peakKilobytes, static_cast<long>(35 * length / 10000)) << "peak resident kilobytes";
   const Piece name{"b", length};
   expectFileHolds(scratch.file("output"),
                   {{prompt + header("1") + "\nEdges incident on vertex a\n(a,"}, name,

@@ -83,13 +83,16 @@ TEST(Narration, QueuedLinesWaitNoLongerThanABurstOrALongText) {
   Narration out(stream);
   for (int line = 0; line < 300; ++line) out << line << queuedLineBreak;
   EXPECT_EQ(recorder.pieces.size(), 256u);
-  // A long name is not added to the queued lines: they go out first.
+  // A long name is not copied behind the queued lines: they go out first, then what stands
+  // before it on its line, then the name itself, straight from where it lies.
   const std::string longName(100000, 'n');
   out << "(" << longName;
-  ASSERT_EQ(recorder.pieces.size(), 300u);
-  EXPECT_EQ(recorder.pieces.back(), "299\n");
+  ASSERT_EQ(recorder.pieces.size(), 302u);
+  EXPECT_EQ(recorder.pieces[299], "299\n");
+  EXPECT_EQ(recorder.pieces[300], "(");
+  EXPECT_EQ(recorder.pieces[301], longName);
   out << ")" << lineBreak;
-  EXPECT_EQ(recorder.pieces.back(), "(" + longName + ")\n");
+  EXPECT_EQ(recorder.pieces.back(), ")\n");
 }
 
 // Standard output gets exactly one write() per line: a socket that keeps the bounds of each
