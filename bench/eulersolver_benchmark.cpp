@@ -128,9 +128,40 @@ void search(benchmark::State& state, const std::string& family) {
   state.counters["output_bytes"] = static_cast<double>(searchBytes) / static_cast<double>(state.iterations());
 }
 
+// Names that all share the low bits of their hashes under a fixed key, as a file prepared against
+// a known hash function would hold them; and ordinary names beside them.
+const std::vector<std::string>& chosenNames(bool colliding) {
+  constexpr std::size_t count = 80'000;
+  static std::vector<std::string> names[2];
+  std::vector<std::string>& chosen = names[colliding];
+  if (chosen.empty()) {
+    const HashKey fixed;  // a key everybody knows
+    for (std::uint64_t n = 0; chosen.size() < count; ++n) {
+      std::string name = "v" + std::to_string(n);
+      if (!colliding || (hashName(name, fixed) & 1023) == 0) chosen.push_back(std::move(name));
+    }
+  }
+  return chosen;
+}
+
+// Gives every name an id, then looks each up once more: with this process's key, or with the
+// fixed key the colliding names were chosen against.
+void nameTable(benchmark::State& state, bool colliding, bool keyKnown) {
+  const std::vector<std::string>& names = chosenNames(colliding);
+  for (auto _ : state) {
+    AdjacencyMap map = keyKnown ? AdjacencyMap(HashKey{}) : AdjacencyMap();
+    for (const std::string& name : names) benchmark::DoNotOptimize(map.idOf(name));
+    for (const std::string& name : names) benchmark::DoNotOptimize(map.idOf(name));
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(names.size()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  benchmark::RegisterBenchmark("NameTable/ordinary", nameTable, false, false)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("NameTable/colliding", nameTable, true, false)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("NameTable/colliding/keyKnown", nameTable, true, true)->Unit(benchmark::kMillisecond);
   const char* const families[] = {"cycle", "hub", "random", "torus", "oneway"};
   const std::pair<const char*, void (*)(benchmark::State&, const std::string&)> stages[] = {
       {"Tokenize", tokenizing}, {"ReadAndVerify", readingWithVerification}, {"Search", search}};

@@ -2,16 +2,40 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 #include <utility>
+
+#include <sys/random.h>
+
+HashKey HashKey::random() {
+  HashKey key;
+  std::uint64_t words[2];
+  if (getrandom(words, sizeof words, 0) == static_cast<ssize_t>(sizeof words)) {
+    key.first = words[0];
+    key.second = words[1];
+  } else {
+    std::random_device device;
+    key.first = std::uint64_t{device()} << 32 | device();
+    key.second = std::uint64_t{device()} << 32 | device();
+  }
+  return key;
+}
+
+const HashKey& HashKey::ofThisProcess() {
+  static const HashKey key = random();
+  return key;
+}
 
 // Eight bytes at a time, each word mixed in by a multiplication: the last word of a name of eight
 // bytes or more overlaps the one before it, a name of four to seven bytes is its first and last
 // four, a shorter one its first, middle and last byte. The length is mixed in first, so that no
-// two of these readings of different names of different lengths meet by construction.
-std::uint64_t AdjacencyMap::hashOf(std::string_view name) {
+// two of these readings of different names of different lengths meet by construction. The key
+// goes in at the start and before the last mixing, so which names share the low bits of their
+// hashes, and so a place in the table, cannot be known without it.
+std::uint64_t hashName(std::string_view name, const HashKey& key) {
   const char* const bytes = name.data();
   const std::size_t size = name.size();
-  std::uint64_t hash = 0x9E3779B97F4A7C15ull * (size + 1);
+  std::uint64_t hash = key.first ^ (0x9E3779B97F4A7C15ull * (size + 1));
   const auto mix = [&hash](std::uint64_t word) {
     hash = (hash ^ word) * 0xBF58476D1CE4E5B9ull;
     hash ^= hash >> 31;
@@ -35,6 +59,7 @@ std::uint64_t AdjacencyMap::hashOf(std::string_view name) {
     const auto byte = [bytes](std::size_t at) { return std::uint64_t{static_cast<unsigned char>(bytes[at])}; };
     mix(byte(0) << 16 | byte(size / 2) << 8 | byte(size - 1));
   }
+  hash ^= key.second;
   hash ^= hash >> 29;
   hash *= 0x94D049BB133111EBull;
   hash ^= hash >> 32;

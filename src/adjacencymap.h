@@ -15,6 +15,20 @@ using VertexName = std::string;
 /// A small number that stands for one vertex name while the map knows it.
 using VertexId = std::uint32_t;
 
+/// The secret of a name hash: drawn once per process, so that no file can be prepared with names
+/// that meet in the table.
+struct HashKey {
+  std::uint64_t first = 0;
+  std::uint64_t second = 0;
+  /// A key drawn from the operating system's randomness.
+  static HashKey random();
+  /// The key drawn for this process, the same on every call.
+  static const HashKey& ofThisProcess();
+};
+
+/// The hash of `name` under `key`.
+std::uint64_t hashName(std::string_view name, const HashKey& key);
+
 /// The neighbour lists of a graph, by vertex name. Every lookup finds or inserts: a name without an
 /// entry gets one with an empty list. A list keeps the order in which its names were added; the
 /// search takes names out of lists but never reorders what remains.
@@ -35,6 +49,11 @@ using VertexId = std::uint32_t;
 /// cache lines.
 class AdjacencyMap {
  public:
+  /// A map whose names are hashed with this process's key.
+  AdjacencyMap() : key(HashKey::ofThisProcess()) {}
+  /// A map whose names are hashed with `key`.
+  explicit AdjacencyMap(const HashKey& key) : key(key) {}
+
   /// The entry of `name`, which is created with an empty list when the name has none.
   VertexId lookup(const VertexName& name);
   /// The same as lookup(name), but first tries `expected` as its id: passes over the vertices in
@@ -172,7 +191,7 @@ class AdjacencyMap {
     Key key;
   };
   static Key keyOf(std::string_view name);
-  static std::uint64_t hashOf(std::string_view name);
+  std::uint64_t hashOf(std::string_view name) const { return hashName(name, key); }
 
   // A name by id in 16 bytes, so that reading names at random misses the cache as little as it
   // can: up to 15 bytes are kept in place, a longer name in `longNames`.
@@ -203,4 +222,5 @@ class AdjacencyMap {
   LargeArray<AppendedName> appended;
   std::size_t entryCount = 0;
   bool indexCurrent = false;
+  HashKey key;
 };
