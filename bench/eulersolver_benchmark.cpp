@@ -90,7 +90,8 @@ void tokenizing(benchmark::State& state, const std::string& family) {
 void readingWithVerification(benchmark::State& state, const std::string& family) {
   const GeneratedGraph& graph = generated(family, static_cast<std::size_t>(state.range(0)));
   DiscardingBuffer discarded;
-  std::ostream narration(&discarded);
+  std::ostream stream(&discarded);
+  Narration narration(stream);
   for (auto _ : state) {
     EulerSolver solver(narration);
     std::istringstream graphFile(graph.text);
@@ -104,7 +105,8 @@ void readingWithVerification(benchmark::State& state, const std::string& family)
 void search(benchmark::State& state, const std::string& family) {
   const GeneratedGraph& graph = generated(family, static_cast<std::size_t>(state.range(0)));
   DiscardingBuffer discarded;
-  std::ostream narration(&discarded);
+  std::ostream stream(&discarded);
+  Narration narration(stream);
   std::int64_t searchBytes = 0;
   for (auto _ : state) {
     state.PauseTiming();

@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::istringstream graphFile(std::string(reinterpret_cast<const char*>(data), size));
   DiscardingBuffer discarded;
   std::ostream narration(&discarded);
-  EulerSolver solver(narration);
+  Narration narrated(narration);
+  EulerSolver solver(narrated);
   solver.readGraph(graphFile);
 
   const std::set<VertexName> distinct(solver.Vertices.begin(), solver.Vertices.end());

@@ -1,5 +1,6 @@
 #include "console.h"
 
+#include <cerrno>
 #include <cstring>
 #include <istream>
 #include <new>
@@ -16,6 +17,8 @@ const char* const consoleStars = "**********************************************
 bool isWhiteSpace(int c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
 bool endsName(int c) { return c == -1 || c == '\0' || isWhiteSpace(c); }
 
+DialogueEnd runDialogue(BufferedInput& in, Narration& out, std::ostream& errors);
+
 }  // namespace
 
 bool readFileName(BufferedInput& in, std::string& fileName) {
@@ -31,9 +34,10 @@ bool readFileName(BufferedInput& in, std::string& fileName) {
   }
 }
 
-DialogueEnd runDialogue(BufferedInput& in, std::ostream& stream, std::ostream& errors) {
-  EulerSolver mySolver(stream);
-  Narration out(stream);
+namespace {
+
+DialogueEnd runDialogue(BufferedInput& in, Narration& out, std::ostream& errors) {
+  EulerSolver mySolver(out);
   std::string fileName;
   while (!out.failed()) {
     out << "Read a graph from the file:";
@@ -44,6 +48,7 @@ DialogueEnd runDialogue(BufferedInput& in, std::ostream& stream, std::ostream& e
       if (!readFileName(in, fileName)) {
         // Nothing more can be read: end the dialogue instead of asking again without end.
         out << lineBreak;
+        out.flush();
         break;
       }
     } catch (const ReadFailure& failure) {
@@ -54,6 +59,8 @@ DialogueEnd runDialogue(BufferedInput& in, std::ostream& stream, std::ostream& e
       return DialogueEnd::outOfMemory;
     }
     try {
+      // Whatever this pass queued is written before a failure is told.
+      const Narration::Operation pass(out);
       Circuit mySolution;
       if (mySolver.solveGraphFile(fileName, mySolution)) {
         out << lineBreak
@@ -61,8 +68,7 @@ DialogueEnd runDialogue(BufferedInput& in, std::ostream& stream, std::ostream& e
             << "One Euler circuit found in the graph from the file " << fileName << lineBreak
             << consoleStars << lineBreak
             << lineBreak;
-        for (const VertexName& name : mySolution) out << name << queuedLineBreak;
-        out.flushLines();
+        for (const VertexName& name : mySolution) out << name << lineBreak;
         out << lineBreak << lineBreak;
       } else {
         out << "No Euler circuit found in the graph from the file " << fileName << lineBreak;
@@ -81,7 +87,21 @@ DialogueEnd runDialogue(BufferedInput& in, std::ostream& stream, std::ostream& e
   return out.failed() ? DialogueEnd::outputFailed : DialogueEnd::inputEnded;
 }
 
+}  // namespace
+
+DialogueEnd runDialogue(BufferedInput& in, int standardOutput, std::ostream& errors) {
+  Narration out(standardOutput);
+  const DialogueEnd end = runDialogue(in, out, errors);
+  // A reader that went away (SIGPIPE ignored, so the write said EPIPE) is no error to tell about,
+  // as with the default SIGPIPE; the end still says that output was lost.
+  if (end == DialogueEnd::outputFailed && out.error() != EPIPE) {
+    errors << "eulersolver: cannot write to standard output: " << out.errorText() << '\n';
+  }
+  return end;
+}
+
 DialogueEnd runDialogue(std::istream& in, std::ostream& out, std::ostream& errors) {
   BufferedInput names(in, 1);
-  return runDialogue(names, out, errors);
+  Narration narration(out);
+  return runDialogue(names, narration, errors);
 }

@@ -19,8 +19,12 @@ enum class DialogueEnd {
 bool readFileName(BufferedInput& in, std::string& fileName);
 
 /// The console dialogue: prompts for a graph file, solves it, reports the outcome, and prompts
-/// again, until no further name can be read, `out` fails, or a read or memory fails. A failure of
-/// the last kinds is told in one line on `errors`, and nothing more is written to `out`.
-DialogueEnd runDialogue(BufferedInput& in, std::ostream& out, std::ostream& errors);
-/// The same over a stream of names, which is read no further than the byte behind each name.
+/// again, until no further name can be read, the output fails, or a read or memory fails. A
+/// failure of the last kinds is told in one line on `errors`, and nothing more is written.
+///
+/// This is the program's dialogue: its narration is written with write() to `standardOutput`,
+/// and a failed write is told on `errors` too, unless the reader has gone away (EPIPE).
+DialogueEnd runDialogue(BufferedInput& in, int standardOutput, std::ostream& errors);
+/// The same over a stream of names, which is read no further than the byte behind each name, with
+/// the narration on `out`.
 DialogueEnd runDialogue(std::istream& in, std::ostream& out, std::ostream& errors);

@@ -104,10 +104,11 @@ std::size_t readLine(BufferedInput& in, LineTokenizer& tokens) {
 
 }  // namespace
 
-EulerSolver::EulerSolver(std::ostream& narration)
+EulerSolver::EulerSolver(Narration& narration)
     : out(narration), tokenArray(maximumTokensPerLine), tokenIds(maximumTokensPerLine), tokenHashes(maximumTokensPerLine) {}
 
 bool EulerSolver::solveGraphFile(const std::string& fileName, Circuit& circuit) {
+  const Narration::Operation operation(out);
   bool opened = false;
   try {
     opened = readGraphFile(fileName);
@@ -146,6 +147,7 @@ void EulerSolver::readGraph(std::istream& graphFile) {
 }
 
 void EulerSolver::readGraph(BufferedInput& graphFile) {
+  const Narration::Operation operation(out);
   Vertices.clear();
   AdjacencyInfo.clear();
   const bool counted = readVertexCount(graphFile, vertexCount);
@@ -188,9 +190,8 @@ void EulerSolver::readAdjacencyLine(unsigned tokenCount) {
   for (unsigned k = 1; k < tokenCount; ++k) {
     if (isColon(tokenArray[k])) continue;
     tokenIds[neighborCount++] = tokenIds[k];
-    out << '(' << thisVertex << ',' << tokenArray[k] << ')' << queuedLineBreak;
+    out << '(' << thisVertex << ',' << tokenArray[k] << ')' << lineBreak;
   }
-  out.flushLines();
   AdjacencyInfo.assign(thisId, tokenIds.data(), neighborCount);
   // The graph holds its own copies of the names: a huge token is not held on to.
   for (unsigned k = 0; k < tokenCount; ++k) {
@@ -215,6 +216,7 @@ VertexId EulerSolver::lookupInOrder(std::size_t position, VertexId& expected) {
 }
 
 void EulerSolver::verifyAdjacency() {
+  const Narration::Operation operation(out);
   // Whether a neighbour lists the vertex back is read from the lists as the file gave them: a
   // reverse entry added for one vertex never decides the test for another.
   AdjacencyInfo.buildIndex();
@@ -253,6 +255,7 @@ void EulerSolver::verifyAdjacency() {
 // output is slow. So the vertices are looked up a batch at a time, all the names of their lists
 // are asked for, and their lines are put together before the first of them is written.
 void EulerSolver::printNeighbors() {
+  const Narration::Operation operation(out);
   constexpr std::size_t batchSize = 64;
   VertexId expected = 0;
   std::size_t position = 0;
@@ -263,12 +266,11 @@ void EulerSolver::printNeighbors() {
     for (; batch.size() < batchSize && withinReach(position); ++position) batch.push_back(lookupInOrder(position, expected));
     for (const VertexId id : batch) AdjacencyInfo.forEachNeighbor(id, [&](VertexId neighbor) { AdjacencyInfo.prefetchName(neighbor); });
     for (std::size_t k = 0; k < batch.size(); ++k) {
-      out << queuedLineBreak << reportStars << queuedLineBreak << "Neighoring vertices of vertex " << Vertices[first + k]
-          << ':' << queuedLineBreak;
+      out << lineBreak << reportStars << lineBreak << "Neighoring vertices of vertex " << Vertices[first + k]
+          << ':' << lineBreak;
       AdjacencyInfo.forEachNeighbor(batch[k], [&](VertexId neighbor) { out << "  " << AdjacencyInfo.nameOf(neighbor); });
     }
-    out.flushLines();
-  }
+    }
   out << lineBreak << lineBreak;
 }
 
@@ -303,9 +305,8 @@ bool EulerSolver::stitchCircuit(const Circuit& newCircuit, Circuit& oldCircuit) 
 
 void EulerSolver::printWalk(const Walk& walk) {
   for (std::size_t position = 0; position < walk.size(); ++position) {
-    out << "  Vertex#" << position << '=' << AdjacencyInfo.nameOf(walk[position]) << queuedLineBreak;
+    out << "  Vertex#" << position << '=' << AdjacencyInfo.nameOf(walk[position]) << lineBreak;
   }
-  out.flushLines();
 }
 
 void EulerSolver::copyOut(const Walk& walk, Circuit& circuit) const {
@@ -322,6 +323,7 @@ void EulerSolver::copyOut(const Walk& walk, Circuit& circuit) const {
 // The solution is built as ids and handed to the caller's circuit at the end; what the caller sees
 // is the same as if every walk and stitch had been made in it directly.
 bool EulerSolver::findEulerCircuit(Circuit& circuit) {
+  const Narration::Operation operation(out);
   if (edgeCount == 0 || vertexCount == 0 || Vertices.empty()) {
     out << lineBreak << "Empty graph! No graph information found here." << lineBreak;
     circuit.clear();

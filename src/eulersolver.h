@@ -18,10 +18,10 @@ struct OutOfMemory {
 };
 
 /// Holds one undirected graph, read from a graph file, and searches it for an Euler circuit by
-/// Hierholzer's method, narrating every step on the stream it was given.
+/// Hierholzer's method, narrating every step on the narration it was given.
 class EulerSolver {
  public:
-  explicit EulerSolver(std::ostream& narration);
+  explicit EulerSolver(Narration& narration);
 
   /// Reads the graph file `fileName` and searches it. Returns true when `circuit` now holds an
   /// Euler circuit of the graph; reports a file that cannot be opened. Throws ReadFailure when
@@ -67,7 +67,7 @@ class EulerSolver {
   void printWalk(const Walk& walk);
   void copyOut(const Walk& walk, Circuit& circuit) const;
 
-  Narration out;
+  Narration& out;
   std::vector<std::string> tokenArray;
   std::vector<VertexId> tokenIds;          // by token of the line being read
   std::vector<std::uint64_t> tokenHashes;  // by token of the line being read

@@ -1,39 +1,32 @@
 #pragma once
 
-#include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <cstring>
+#include <iosfwd>
 #include <memory>
-#include <ostream>
-#include <string>
 #include <string_view>
 #include <type_traits>
-#include <vector>
 
-#include "outputbuffer.h"
-
-/// Ends a line of narration: a line feed, then a flush.
+/// Ends a line of narration.
 struct LineBreak {};
 inline constexpr LineBreak lineBreak{};
 
-/// Ends a line of narration whose flush waits for the next flushLines() or flush(), or until a
-/// burst of lines has been queued: a burst can be put together before the first of it is
-/// written. Each line is still handed to the stream on its own and flushed at once, in order;
-/// the stream sees the same as with lineBreak.
-struct QueuedLineBreak {};
-inline constexpr QueuedLineBreak queuedLineBreak{};
-
-/// Narration written to a stream a line at a time. A line is gathered here, handed to the
-/// stream's buffer in one piece when its line break comes, and flushed at once: the output of
-/// `<< ... << std::endl`, without the stream's overhead on every insertion, which the narration of
-/// a large graph pays millions of times. A write or flush that fails sets badbit on the stream,
-/// as the stream's own insertions would; nothing is written to a stream that has failed.
+/// The program's narration, written a line at a time: to a file descriptor with write(), or to a
+/// stream (the tests). Callers put lines together and end each with lineBreak; every line then
+/// reaches the sink in one piece, one write() or one handing to the stream and a flush, in order.
 ///
-/// Every write() to standard output empties the processor's first-level cache and its return
-/// predictions on machines that guard the kernel boundary, so what a line touches after the
-/// write() of the line before costs most. Standard output therefore takes each line as it lies,
-/// without a copy or a virtual call, and long bursts of lines are put together first, with
-/// queuedLineBreak, and then written one after the other.
+/// When a line goes out is the narration's own affair. Every write() empties the processor's
+/// first-level cache and its return predictions on machines that guard the kernel boundary, so
+/// whatever a line touches after the write() of the line before costs most. Lines are therefore
+/// queued and written in bursts, one write() after the other with nothing read between them but
+/// where the next line ends: when a burst is full, before standard input is read (flush()),
+/// before a long text, and at the end of each operation of the narration's user (Operation).
+///
+/// A long text is written straight from where it lies instead of being copied: the queued lines
+/// and what stands before it on its line go first, so such a line reaches the sink in pieces.
+/// The first write that fails ends the narration: nothing more is written, and a stream's
+/// badbit is set.
 class Narration {
   // The text being gathered: appending is inline, so that putting a line together costs no call.
   // Room that is not yet used is not touched, so a huge line costs no more than its bytes.
@@ -58,13 +51,7 @@ class Narration {
     }
 
    private:
-    void grow(std::size_t count) {
-      const std::size_t grownRoom = std::max(2 * room, used + count);
-      std::unique_ptr<char[]> grown(new char[grownRoom]);
-      if (used > 0) std::memcpy(grown.get(), bytes.get(), used);
-      bytes = std::move(grown);
-      room = grownRoom;
-    }
+    void grow(std::size_t count);
 
     std::unique_ptr<char[]> bytes{new char[256]};
     std::size_t room = 256;
@@ -72,8 +59,26 @@ class Narration {
   };
 
  public:
-  explicit Narration(std::ostream& stream)
-      : state(stream), fileOutput(dynamic_cast<OutputBuffer*>(stream.rdbuf())) {}
+  /// Narration written to `descriptor` with write().
+  explicit Narration(int descriptor) : descriptor(descriptor) {}
+  /// Narration handed to `stream`, flushed after every line.
+  explicit Narration(std::ostream& stream) : stream(&stream) {}
+  /// Writes the queued lines.
+  ~Narration() { writeQueued(); }
+  Narration(const Narration&) = delete;
+  Narration& operator=(const Narration&) = delete;
+
+  /// The lines that the user queues in one operation are written when it ends, however it ends.
+  class Operation {
+   public:
+    explicit Operation(Narration& narration) : narration(narration) {}
+    ~Operation() { narration.writeQueued(); }
+    Operation(const Operation&) = delete;
+    Operation& operator=(const Operation&) = delete;
+
+   private:
+    Narration& narration;
+  };
 
   Narration& operator<<(std::string_view text) {
     if (text.size() > longText) {
@@ -97,79 +102,39 @@ class Narration {
   }
   Narration& operator<<(LineBreak) {
     line.push_back('\n');
-    flush();
-    return *this;
-  }
-  Narration& operator<<(QueuedLineBreak) {
-    line.push_back('\n');
-    queuedEnds.push_back(line.size());
-    if (queuedEnds.size() == burst) flushLines();
+    queuedEnds[queued++] = line.size();
+    if (queued == burst) writeQueued();
     return *this;
   }
 
-  /// Writes the queued lines, each flushed on its own, and keeps what follows the last of them.
-  void flushLines() {
-    if (queuedEnds.empty()) return;
-    const std::size_t written = queuedEnds.back();
-    writeQueued();
-    line.dropFront(written);
-  }
+  /// Writes the queued lines, then the line begun, without a line break: a prompt reaches the
+  /// console before the program waits for input.
+  void flush();
 
-  /// Writes the queued lines, then hands the rest to the stream and flushes it, line break or not.
-  void flush() {
-    const std::size_t start = queuedEnds.empty() ? 0 : queuedEnds.back();
-    const bool anyQueued = !queuedEnds.empty();
-    writeQueued();
-    if (start < line.size() || !anyQueued) write(start, line.size());
-    line.clear();
-  }
-
-  /// Whether the stream has failed.
-  bool failed() const { return state.fail(); }
+  /// Whether a write has failed.
+  bool failed() const;
+  /// The errno of the first failed write() to a descriptor, -1 for a write() that wrote nothing,
+  /// or 0.
+  int error() const { return failure; }
+  /// What went wrong with the first failed write() to a descriptor.
+  const char* errorText() const;
 
  private:
-  void writeQueued() {
-    if (!queuedEnds.empty() && state.good() && state.rdbuf() == fileOutput && fileOutput != nullptr) {
-      if (!fileOutput->writeLines(line.data(), queuedEnds.data(), queuedEnds.size())) state.setstate(std::ios::badbit);
-    } else {
-      std::size_t start = 0;
-      for (const std::size_t end : queuedEnds) {
-        write(start, end);
-        start = end;
-      }
-    }
-    queuedEnds.clear();
-  }
+  void writeQueued() noexcept;
+  void writeLong(std::string_view text);
+  void writeLines(const char* text, const std::size_t* ends, std::size_t lines) noexcept;
+  void writeDescriptor(const char* text, const std::size_t* ends, std::size_t lines) noexcept;
+  bool finishWrite(const char* text, std::size_t size, long written) noexcept;
+  void writeStream(const char* text, std::size_t size) noexcept;
 
-  // A long text is not copied into the buffer, so that a huge name is not held once more: what
-  // is gathered before it is written, and then the text itself, straight from where it lies. Such
-  // a line reaches the stream in more than one piece.
-  void writeLong(std::string_view text) {
-    flushLines();
-    if (line.size() > 0) write(0, line.size());
-    line.clear();
-    writeText(text.data(), text.size());
-  }
-
-  // Hands the bytes [start, end) of the line to the stream and flushes it.
-  void write(std::size_t start, std::size_t end) { writeText(line.data() + start, end - start); }
-
-  // Hands `size` bytes of `text` to the stream and flushes it.
-  void writeText(const char* text, std::size_t size) {
-    std::streambuf* const buffer = state.rdbuf();
-    if (!state.good() || buffer == nullptr) return;
-    const bool written = buffer == fileOutput ? fileOutput->writeThrough(text, size)
-                                              : buffer->sputn(text, static_cast<std::streamsize>(size)) ==
-                                                        static_cast<std::streamsize>(size) &&
-                                                    buffer->pubsync() != -1;
-    if (!written) state.setstate(std::ios::badbit);
-  }
-
-  static constexpr std::size_t burst = 256;        // queued lines that are written at once
+  static constexpr std::size_t burst = 256;  // queued lines that are written at once
   static constexpr std::size_t longText = 1 << 16;
+  static constexpr int wroteNothing = -1;
 
-  std::ios& state;                 // the stream's state and buffer, found once
-  OutputBuffer* const fileOutput;  // the stream's buffer when it writes to a file descriptor
-  Text line;
-  std::vector<std::size_t> queuedEnds;  // where each queued line ends in `line`
+  int descriptor = -1;
+  std::ostream* stream = nullptr;
+  int failure = 0;
+  Text line;                       // the queued lines, then the line begun
+  std::size_t queuedEnds[burst];   // where each queued line ends in `line`
+  std::size_t queued = 0;
 };

@@ -1,18 +1,20 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <ostream>
 #include <streambuf>
 #include <string>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "narration.h"
-#include "outputbuffer.h"
 
 namespace {
 
-// Records what reaches it between two flushes as one piece, empty pieces included.
+// Records what reaches it between two flushes as one piece.
 class FlushRecorder : public std::streambuf {
  public:
   std::vector<std::string> pieces;
@@ -38,34 +40,38 @@ class FlushRecorder : public std::streambuf {
 
 using Pieces = std::vector<std::string>;
 
-// Every line reaches the stream as a piece of its own, flushed, in order, however it was ended.
-TEST(Narration, EachLineIsFlushedOnItsOwn) {
+// Every line reaches the stream as a piece of its own, flushed, in order; when it goes out is the
+// narration's choice, and by the end of an operation everything ended in it has.
+TEST(Narration, EachLineIsFlushedOnItsOwnByTheEndOfAnOperation) {
   struct Case {
     const char* name;
     void (*narrate)(Narration&);
     Pieces pieces;
   };
   const std::vector<Case> cases = {
-      {"line breaks", [](Narration& out) { out << "a" << lineBreak << 'b' << 12 << lineBreak; }, {"a\n", "b12\n"}},
-      {"queued lines, then the rest of a line",
+      {"lines of every kind of item",
        [](Narration& out) {
-         out << "x" << queuedLineBreak << "y" << queuedLineBreak << "z";
-         out.flushLines();
-         out << "!" << lineBreak;
+         const Narration::Operation operation(out);
+         out << "a" << lineBreak << 'b' << 12 << -3 << lineBreak << std::string("c") << lineBreak;
        },
-       {"x\n", "y\n", "z!\n"}},
-      {"a flush writes what is queued and no empty piece",
+       {"a\n", "b12-3\n", "c\n"}},
+      {"the line begun waits for its break",
        [](Narration& out) {
-         out << "x" << queuedLineBreak;
+         {
+           const Narration::Operation operation(out);
+           out << "x" << lineBreak << "y";
+         }
+         out << "z" << lineBreak;
+         const Narration::Operation operation(out);
+       },
+       {"x\n", "yz\n"}},
+      {"a flush writes the line begun without a break, and nothing when nothing waits",
+       [](Narration& out) {
+         out << "x" << lineBreak << "prompt:";
+         out.flush();
          out.flush();
        },
-       {"x\n"}},
-      {"a flush of a line without its break",
-       [](Narration& out) {
-         out << "prompt:";
-         out.flush();
-       },
-       {"prompt:"}},
+       {"x\n", "prompt:"}},
   };
   for (const Case& testCase : cases) {
     SCOPED_TRACE(testCase.name);
@@ -81,7 +87,7 @@ TEST(Narration, QueuedLinesWaitNoLongerThanABurstOrALongText) {
   FlushRecorder recorder;
   std::ostream stream(&recorder);
   Narration out(stream);
-  for (int line = 0; line < 300; ++line) out << line << queuedLineBreak;
+  for (int line = 0; line < 300; ++line) out << line << lineBreak;
   EXPECT_EQ(recorder.pieces.size(), 256u);
   // A long name is not copied behind the queued lines: they go out first, then what stands
   // before it on its line, then the name itself, straight from where it lies.
@@ -92,28 +98,60 @@ TEST(Narration, QueuedLinesWaitNoLongerThanABurstOrALongText) {
   EXPECT_EQ(recorder.pieces[300], "(");
   EXPECT_EQ(recorder.pieces[301], longName);
   out << ")" << lineBreak;
+  out.flush();
   EXPECT_EQ(recorder.pieces.back(), ")\n");
 }
 
-// Standard output gets exactly one write() per line: a socket that keeps the bounds of each
+TEST(Narration, AnOperationLeftByAnExceptionWritesItsLines) {
+  FlushRecorder recorder;
+  std::ostream stream(&recorder);
+  Narration out(stream);
+  try {
+    const Narration::Operation operation(out);
+    out << "before" << lineBreak;
+    throw 1;
+  } catch (int) {
+    EXPECT_EQ(recorder.pieces, Pieces{"before\n"});
+  }
+}
+
+// A file descriptor gets exactly one write() per line: a socket that keeps the bounds of each
 // write shows them.
-TEST(Narration, StandardOutputGetsOneWritePerLine) {
+TEST(Narration, ADescriptorGetsOneWritePerLine) {
   int ends[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends), 0);
+  Pieces writes;
+  std::thread reader([&writes, end = ends[1]] {
+    std::vector<char> message(1 << 17);
+    for (ssize_t size; (size = recv(end, message.data(), message.size(), 0)) > 0;) writes.emplace_back(message.data(), size);
+  });
   {
-    OutputBuffer buffer(ends[0]);
-    std::ostream stream(&buffer);
-    Narration out(stream);
-    out << "first" << lineBreak << "second" << queuedLineBreak << "third" << queuedLineBreak << "fourth";
-    out.flushLines();
-    out << " end" << lineBreak;
+    Narration out(ends[0]);
+    out << "first" << lineBreak << "second" << lineBreak << "prompt:";
+    out.flush();
+    for (int line = 0; line < 300; ++line) out << line << lineBreak;
+    out << "(" << std::string(70000, 'n') << ")" << lineBreak;
+    EXPECT_FALSE(out.failed());
   }
   close(ends[0]);
-  Pieces writes;
-  char message[256];
-  for (ssize_t size; (size = recv(ends[1], message, sizeof message, 0)) > 0;) writes.emplace_back(message, size);
+  reader.join();
   close(ends[1]);
-  EXPECT_EQ(writes, (Pieces{"first\n", "second\n", "third\n", "fourth end\n"}));
+  Pieces expected = {"first\n", "second\n", "prompt:"};
+  for (int line = 0; line < 300; ++line) expected.push_back(std::to_string(line) + "\n");
+  expected.insert(expected.end(), {"(", std::string(70000, 'n'), ")\n"});
+  EXPECT_EQ(writes, expected);
+}
+
+TEST(Narration, AFailedWriteToADescriptorIsKeptAndEndsTheNarration) {
+  const int full = open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  Narration out(full);
+  out << "lost" << lineBreak;
+  out.flush();
+  EXPECT_TRUE(out.failed());
+  EXPECT_EQ(out.error(), ENOSPC);
+  EXPECT_STREQ(out.errorText(), "No space left on device");
+  close(full);
 }
 
 }  // namespace

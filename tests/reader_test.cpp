@@ -15,7 +15,8 @@ using testsupport::readFixture;
 
 TEST(ReadGraphFile, EchoesAndVerifiesTheUsualLayout) {
   std::ostringstream narration;
-  EulerSolver solver(narration);
+  Narration narrated(narration);
+  EulerSolver solver(narrated);
   ASSERT_TRUE(solver.readGraphFile(fixturePath("three_vertices.txt")));
   EXPECT_EQ(narration.str(), readFixture("three_vertices.out"));
   EXPECT_EQ(solver.Vertices, (Names{"P", "Q", "R"}));
@@ -27,7 +28,8 @@ TEST(ReadGraphFile, EchoesAndVerifiesTheUsualLayout) {
 
 TEST(ReadGraphFile, RedefinesAndHandlesTheTokenlessLastLine) {
   std::ostringstream narration;
-  EulerSolver solver(narration);
+  Narration narrated(narration);
+  EulerSolver solver(narrated);
   ASSERT_TRUE(solver.readGraphFile(fixturePath("redefinition.txt")));
   EXPECT_EQ(narration.str(), readFixture("redefinition.out"));
   EXPECT_EQ(solver.Vertices, (Names{"P", "Q", "R", "S"}));
@@ -40,7 +42,8 @@ TEST(ReadGraphFile, RedefinesAndHandlesTheTokenlessLastLine) {
 
 TEST(ReadGraphFile, RepairsAOneSidedListing) {
   std::ostringstream narration;
-  EulerSolver solver(narration);
+  Narration narrated(narration);
+  EulerSolver solver(narrated);
   ASSERT_TRUE(solver.readGraphFile(fixturePath("one_sided.txt")));
   EXPECT_EQ(narration.str(), readFixture("one_sided.out"));
   EXPECT_EQ(solver.AdjacencyInfo.namesIn("b"), (Names{"a", "c"}));
@@ -98,7 +101,8 @@ TEST(ReadGraph, FileFormatEdgeCases) {
   for (const ReaderCase& testCase : cases) {
     SCOPED_TRACE(testCase.name);
     std::ostringstream narration;
-    EulerSolver solver(narration);
+    Narration narrated(narration);
+    EulerSolver solver(narrated);
     solver.vertexCount = testCase.countBefore;
     std::istringstream file(testCase.file);
     solver.readGraph(file);
@@ -112,7 +116,8 @@ TEST(ReadGraph, FileFormatEdgeCases) {
 
 TEST(ReadGraph, EchoesEveryEdgeInLineOrder) {
   std::ostringstream narration;
-  EulerSolver solver(narration);
+  Narration narrated(narration);
+  EulerSolver solver(narrated);
   std::istringstream file("2\n: P Q\nP : P Q P, \"a b\"\n");
   solver.readGraph(file);
   const std::string text = narration.str();
@@ -126,7 +131,8 @@ TEST(ReadGraph, EchoesEveryEdgeInLineOrder) {
 
 TEST(ReadGraph, RedefinitionAfterAnEmptyListIsSilentAndStillReplaces) {
   std::ostringstream narration;
-  EulerSolver solver(narration);
+  Narration narrated(narration);
+  EulerSolver solver(narrated);
   std::istringstream file("3\nP :\nP : Q\nP :\n");
   solver.readGraph(file);
   const std::string text = narration.str();
@@ -139,7 +145,8 @@ TEST(ReadGraph, UsesOnlyTheFirst500TokensOfALine) {
   std::string line = "1\nhub :";
   for (int i = 0; i < 600; ++i) line += " n" + std::to_string(i);
   std::ostringstream narration;
-  EulerSolver solver(narration);
+  Narration narrated(narration);
+  EulerSolver solver(narrated);
   std::istringstream file(line);
   solver.readGraph(file);
   // 500 tokens: the vertex, the colon and 498 neighbours.
@@ -149,7 +156,8 @@ TEST(ReadGraph, UsesOnlyTheFirst500TokensOfALine) {
 
 TEST(ReadGraphFile, SecondFileReplacesTheFirstAndAnUnopenableOneChangesNothing) {
   std::ostringstream narration;
-  EulerSolver solver(narration);
+  Narration narrated(narration);
+  EulerSolver solver(narrated);
   ASSERT_TRUE(solver.readGraphFile(fixturePath("three_vertices.txt")));
   ASSERT_TRUE(solver.readGraphFile(fixturePath("one_sided.txt")));
   EXPECT_EQ(solver.Vertices, (Names{"a", "b", "c"}));

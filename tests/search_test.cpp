@@ -52,7 +52,8 @@ TEST(FindExhaustiveCircuit, WalksByTheLastEntryAndUsesEdgesUp) {
   for (const WalkCase& testCase : cases) {
     SCOPED_TRACE(testCase.name);
     std::ostringstream narration;
-    EulerSolver solver(narration);
+    Narration narrated(narration);
+    EulerSolver solver(narrated);
     load(solver, {}, testCase.lists, testCase.edgeCount);
     Circuit circuit;
     EXPECT_EQ(solver.findExhaustiveCircuit(circuit, testCase.start), testCase.closed);
@@ -86,7 +87,8 @@ TEST(RemoveEdge, TakesTheFirstOccurrenceOnBothSides) {
   for (const RemoveCase& testCase : cases) {
     SCOPED_TRACE(testCase.name);
     std::ostringstream narration;
-    EulerSolver solver(narration);
+    Narration narrated(narration);
+    EulerSolver solver(narrated);
     load(solver, {}, testCase.lists, 5);
     solver.removeEdge(testCase.u, testCase.v);
     for (const auto& [name, neighbors] : testCase.after) EXPECT_EQ(solver.AdjacencyInfo.namesIn(name), neighbors) << name;
@@ -98,7 +100,8 @@ TEST(RemoveEdge, TakesTheFirstOccurrenceOnBothSides) {
 TEST(RemoveEdge, KeepsBothOrdersAtAHubOfParallelEdges) {
   // Removals from the front and the middle of one list, mixed with the walk's choice from its end.
   std::ostringstream narration;
-  EulerSolver solver(narration);
+  Narration narrated(narration);
+  EulerSolver solver(narrated);
   load(solver, {}, {{"h", {"x", "y", "x", "z", "y", "x"}}, {"x", {"h", "h", "h"}}, {"y", {"h", "h"}}, {"z", {"h"}}}, 6);
   solver.removeEdge("h", "y");
   EXPECT_EQ(solver.AdjacencyInfo.namesIn("h"), (Names{"x", "x", "z", "y", "x"}));
@@ -137,7 +140,8 @@ TEST(StitchCircuit, SplicesAtTheFirstCommonVertex) {
   for (const StitchCase& testCase : cases) {
     SCOPED_TRACE(testCase.name);
     std::ostringstream narration;
-    EulerSolver solver(narration);
+    Narration narrated(narration);
+    EulerSolver solver(narrated);
     Circuit oldCircuit = testCase.oldCircuit;
     EXPECT_EQ(solver.stitchCircuit(testCase.newCircuit, oldCircuit), testCase.result);
     EXPECT_EQ(oldCircuit, testCase.after);
@@ -146,7 +150,8 @@ TEST(StitchCircuit, SplicesAtTheFirstCommonVertex) {
 
 TEST(FindEulerCircuit, NarratesTheWorkedExample) {
   std::ostringstream narration;
-  EulerSolver solver(narration);
+  Narration narrated(narration);
+  EulerSolver solver(narrated);
   load(solver, {"a", "b", "c", "d", "e"},
        {{"a", {"b", "c"}}, {"b", {"c", "a"}}, {"c", {"d", "e", "b", "a"}}, {"d", {"c", "e"}}, {"e", {"d", "c"}}}, 6);
   Circuit circuit;
@@ -160,7 +165,8 @@ TEST(FindEulerCircuit, NarratesTheWorkedExample) {
 // Every edge of the verified graph is used exactly once, and the walk is closed.
 TEST(FindEulerCircuit, FoundCircuitUsesEveryEdgeOnce) {
   std::ostringstream narration;
-  EulerSolver solver(narration);
+  Narration narrated(narration);
+  EulerSolver solver(narrated);
   // A 6 x 5 grid on a torus: every vertex has degree 4, and the search needs several stitches.
   std::ostringstream file;
   file << 30 << "\n";

@@ -8,7 +8,8 @@ namespace {
 
 TEST(EulerSolver, StartsEmpty) {
   std::ostringstream narration;
-  EulerSolver solver(narration);
+  Narration narrated(narration);
+  EulerSolver solver(narrated);
   EXPECT_TRUE(solver.Vertices.empty());
   EXPECT_EQ(solver.AdjacencyInfo.size(), 0u);
   EXPECT_EQ(solver.vertexCount, 0);

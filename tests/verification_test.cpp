@@ -49,7 +49,8 @@ TEST(VerifyAdjacency, RepairsCountsAndReports) {
   for (const VerificationCase& testCase : cases) {
     SCOPED_TRACE(testCase.name);
     std::ostringstream narration;
-    EulerSolver solver(narration);
+    Narration narrated(narration);
+    EulerSolver solver(narrated);
     solver.Vertices = testCase.before.vertices;
     for (const auto& [name, neighbors] : testCase.before.lists) solver.AdjacencyInfo.assign(name, neighbors);
     solver.vertexCount = static_cast<std::int32_t>(solver.Vertices.size());
@@ -61,7 +62,8 @@ TEST(VerifyAdjacency, RepairsCountsAndReports) {
 
 TEST(VerifyAdjacency, ReachStopsBeforeAVertexWithoutEntry) {
   std::ostringstream narration;
-  EulerSolver solver(narration);
+  Narration narrated(narration);
+  EulerSolver solver(narrated);
   solver.Vertices = {"a", "b"};
   solver.AdjacencyInfo.assign("a", {});
   solver.verifyAdjacency();
@@ -71,7 +73,8 @@ TEST(VerifyAdjacency, ReachStopsBeforeAVertexWithoutEntry) {
 TEST(VerifyAdjacency, RepairsAHubInOnePass) {
   // One vertex with many neighbours that do not list it back.
   std::ostringstream narration;
-  EulerSolver solver(narration);
+  Narration narrated(narration);
+  EulerSolver solver(narrated);
   Names leaves;
   for (int i = 0; i < 100000; ++i) leaves.push_back("leaf" + std::to_string(i));
   solver.Vertices = {"hub"};

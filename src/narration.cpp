@@ -1,0 +1,103 @@
+#include "narration.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <ostream>
+
+#include <unistd.h>
+
+void Narration::Text::grow(std::size_t count) {
+  const std::size_t grownRoom = std::max(2 * room, used + count);
+  std::unique_ptr<char[]> grown(new char[grownRoom]);
+  if (used > 0) std::memcpy(grown.get(), bytes.get(), used);
+  bytes = std::move(grown);
+  room = grownRoom;
+}
+
+bool Narration::failed() const { return stream != nullptr ? stream->fail() : failure != 0; }
+
+const char* Narration::errorText() const {
+  return failure == wroteNothing ? "write() wrote nothing" : std::strerror(failure);
+}
+
+void Narration::flush() {
+  writeQueued();
+  if (line.size() > 0) {
+    const std::size_t end = line.size();
+    writeLines(line.data(), &end, 1);
+    line.clear();
+  }
+}
+
+void Narration::writeQueued() noexcept {
+  if (queued == 0) return;
+  const std::size_t written = queuedEnds[queued - 1];
+  writeLines(line.data(), queuedEnds, queued);
+  queued = 0;
+  line.dropFront(written);
+}
+
+void Narration::writeLong(std::string_view text) {
+  flush();
+  const std::size_t size = text.size();
+  writeLines(text.data(), &size, 1);
+}
+
+// Writes the `lines` lines of `text` that end at the offsets `ends`, each on its own.
+void Narration::writeLines(const char* text, const std::size_t* ends, std::size_t lines) noexcept {
+  if (failed()) return;
+  if (stream == nullptr) {
+    writeDescriptor(text, ends, lines);
+    return;
+  }
+  std::size_t start = 0;
+  for (std::size_t k = 0; k < lines && !failed(); ++k) {
+    writeStream(text + start, ends[k] - start);
+    start = ends[k];
+  }
+}
+
+// Between two write() calls the loop reads nothing but the next offset, and calls nothing that
+// it would have to return from: the return from a system call finds the caches emptied.
+void Narration::writeDescriptor(const char* text, const std::size_t* ends, std::size_t lines) noexcept {
+  const int target = descriptor;
+  std::size_t start = 0;
+  for (std::size_t k = 0; k < lines; ++k) {
+    const std::size_t size = ends[k] - start;
+    if (size > 0) {
+      const ssize_t written = ::write(target, text + start, size);
+      if ((written < 0 || static_cast<std::size_t>(written) != size) && !finishWrite(text + start, size, written)) return;
+    }
+    start = ends[k];
+  }
+}
+
+// The rest of a line whose write() was cut short, interrupted or refused.
+bool Narration::finishWrite(const char* text, std::size_t size, long written) noexcept {
+  std::size_t done = 0;
+  for (;;) {
+    if (written > 0) {
+      done += static_cast<std::size_t>(written);
+    } else if (written == 0) {
+      failure = wroteNothing;  // tried again, it would most likely write nothing again, without end
+      return false;
+    } else if (errno != EINTR) {
+      failure = errno;
+      return false;
+    }
+    if (done == size) return true;
+    written = ::write(descriptor, text + done, size - done);
+  }
+}
+
+void Narration::writeStream(const char* text, std::size_t size) noexcept {
+  std::streambuf* const buffer = stream->rdbuf();
+  try {
+    const bool written = buffer != nullptr &&
+                         buffer->sputn(text, static_cast<std::streamsize>(size)) == static_cast<std::streamsize>(size) &&
+                         buffer->pubsync() != -1;
+    if (!written) stream->setstate(std::ios::badbit);
+  } catch (...) {
+    stream->setstate(std::ios::badbit);  // as the stream's own insertions do
+  }
+}
