@@ -151,9 +151,9 @@ const std::vector<std::string>& chosenNames(bool colliding) {
 void nameTable(benchmark::State& state, bool colliding, bool keyKnown) {
   const std::vector<std::string>& names = chosenNames(colliding);
   for (auto _ : state) {
-    AdjacencyMap map = keyKnown ? AdjacencyMap(HashKey{}) : AdjacencyMap();
-    for (const std::string& name : names) benchmark::DoNotOptimize(map.idOf(name));
-    for (const std::string& name : names) benchmark::DoNotOptimize(map.idOf(name));
+    NameTable table = keyKnown ? NameTable(HashKey{}) : NameTable();
+    for (const std::string& name : names) benchmark::DoNotOptimize(table.intern(name));
+    for (const std::string& name : names) benchmark::DoNotOptimize(table.intern(name));
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(names.size()));
 }

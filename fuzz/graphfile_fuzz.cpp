@@ -29,6 +29,14 @@ bool takeOut(std::vector<VertexName>& list, const VertexName& name) {
   return true;
 }
 
+// The names in the list of `name`; empty when it is unknown.
+std::vector<VertexName> namesIn(const AdjacencyMap& map, const VertexName& name) {
+  std::vector<VertexName> names;
+  VertexId id = 0;
+  if (map.names().find(name, id)) map.forEachNeighbor(id, [&](VertexId neighbor) { names.emplace_back(map.names().nameOf(neighbor)); });
+  return names;
+}
+
 // Whether every edge stands on both of its lists equally often (a loop an even number of times),
 // so that the edges of the graph are well defined.
 bool balanced(const Lists& lists) {
@@ -65,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Lists verified;
   std::size_t entries = 0;
   for (const VertexName& vertex : solver.Vertices) {
-    verified[vertex] = solver.AdjacencyInfo.namesIn(vertex);
+    verified[vertex] = namesIn(solver.AdjacencyInfo, vertex);
     entries += verified[vertex].size();
     for (const VertexName& neighbor : verified[vertex]) require(distinct.count(neighbor) == 1);
   }
@@ -81,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The search only takes names out of lists.
   for (const VertexName& vertex : solver.Vertices) {
     std::vector<VertexName> before = verified[vertex];
-    for (const VertexName& left : solver.AdjacencyInfo.namesIn(vertex)) require(takeOut(before, left));
+    for (const VertexName& left : namesIn(solver.AdjacencyInfo, vertex)) require(takeOut(before, left));
   }
   if (!found) return 0;
 

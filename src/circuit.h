@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "adjacencymap.h"
+#include "nametable.h"
 
 /// A walk through the graph: each two neighbouring names are the ends of one edge. A closed walk
 /// over k edges holds k + 1 names, its first name again at the end.

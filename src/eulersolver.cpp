@@ -105,7 +105,7 @@ std::size_t readLine(BufferedInput& in, LineTokenizer& tokens) {
 }  // namespace
 
 EulerSolver::EulerSolver(Narration& narration)
-    : out(narration), tokenArray(maximumTokensPerLine), tokenIds(maximumTokensPerLine), tokenHashes(maximumTokensPerLine) {}
+    : out(narration), tokenArray(maximumTokensPerLine), tokenIds(maximumTokensPerLine) {}
 
 bool EulerSolver::solveGraphFile(const std::string& fileName, Circuit& circuit) {
   const Narration::Operation operation(out);
@@ -165,21 +165,20 @@ void EulerSolver::readGraph(BufferedInput& graphFile) {
 }
 
 // The map is emptied before a file is read, and while it is read only the tokens, and the empty
-// name of a line without tokens, are given ids. So a name that is not the colon enters Vertices
-// exactly when its lookup gives it a new id.
+// name of a line without tokens, are given ids, each new name the next. So a name that is not the
+// colon enters Vertices exactly when it gets a new id.
 void EulerSolver::readAdjacencyLine(unsigned tokenCount) {
-  AdjacencyInfo.prefetch(tokenArray.data(), tokenCount, tokenHashes.data());
+  VertexId newId = static_cast<VertexId>(AdjacencyInfo.names().size());
+  AdjacencyInfo.internAll(tokenArray.data(), tokenCount, tokenIds.data());
   for (unsigned k = 0; k < tokenCount; ++k) {
-    const std::size_t known = AdjacencyInfo.nameCount();
-    const VertexId id = AdjacencyInfo.idOf(tokenArray[k], tokenHashes[k]);
-    tokenIds[k] = id;
-    if (k == 0) AdjacencyInfo.prefetchEntry(id);  // the line's vertex: its list is set below
-    if (id >= known && !isColon(tokenArray[k])) Vertices.push_back(tokenArray[k]);
+    if (tokenIds[k] != newId) continue;
+    ++newId;
+    if (!isColon(tokenArray[k])) Vertices.push_back(tokenArray[k]);
   }
 
   const VertexName& thisVertex = tokenCount > 0 ? tokenArray[0] : noName;
-  const VertexId thisId = tokenCount > 0 ? tokenIds[0] : AdjacencyInfo.idOf(noName);
-  AdjacencyInfo.touch(thisId);
+  const VertexId thisId = tokenCount > 0 ? tokenIds[0] : AdjacencyInfo.lookup(noName);
+  AdjacencyInfo.addEntry(thisId);
   if (AdjacencyInfo.degree(thisId) > 0) {
     out << "Redefinition of the adjacent vertices of vertex " << thisVertex << lineBreak;
   }
@@ -206,34 +205,23 @@ bool EulerSolver::withinReach(std::size_t position) const {
   return position < Vertices.size() && position < AdjacencyInfo.size();
 }
 
-// The entry of the vertex at `position` of Vertices. Names enter Vertices in the order in which
-// they get their ids, so a pass in order tries the id after the previous one first and hashes the
-// name only when that guess is wrong.
-VertexId EulerSolver::lookupInOrder(std::size_t position, VertexId& expected) {
-  const VertexId id = AdjacencyInfo.lookup(Vertices[position], expected);
-  expected = id + 1;
-  return id;
-}
-
 void EulerSolver::verifyAdjacency() {
   const Narration::Operation operation(out);
   // Whether a neighbour lists the vertex back is read from the lists as the file gave them: a
   // reverse entry added for one vertex never decides the test for another.
   AdjacencyInfo.buildIndex();
-  VertexId expected = 0;
   for (std::size_t position = 0; withinReach(position); ++position) {
-    const VertexId thisVertex = lookupInOrder(position, expected);
+    const VertexId thisVertex = AdjacencyInfo.lookup(Vertices[position]);
     AdjacencyInfo.forEachDistinctNeighbor(thisVertex, [&](VertexId nextVertex, bool listsBack) {
-      AdjacencyInfo.touch(nextVertex);
+      AdjacencyInfo.addEntry(nextVertex);
       if (!listsBack) AdjacencyInfo.append(nextVertex, thisVertex);
     });
   }
 
   std::int64_t degreeSum = 0;
   bool allEven = true;
-  expected = 0;
   for (std::size_t position = 0; withinReach(position); ++position) {
-    const VertexId thisVertex = lookupInOrder(position, expected);
+    const VertexId thisVertex = AdjacencyInfo.lookup(Vertices[position]);
     const std::size_t degree = AdjacencyInfo.degree(thisVertex);
     degreeSum += static_cast<std::int64_t>(degree);
     if (degree % 2 != 0) allEven = false;
@@ -251,38 +239,24 @@ void EulerSolver::verifyAdjacency() {
   printNeighbors();
 }
 
-// The names in the lists lie anywhere in memory, and reading them right after a write to the
-// output is slow. So the vertices are looked up a batch at a time, all the names of their lists
-// are asked for, and their lines are put together before the first of them is written.
 void EulerSolver::printNeighbors() {
   const Narration::Operation operation(out);
-  constexpr std::size_t batchSize = 64;
-  VertexId expected = 0;
-  std::size_t position = 0;
-  std::vector<VertexId> batch;
-  while (withinReach(position)) {
-    const std::size_t first = position;
-    batch.clear();
-    for (; batch.size() < batchSize && withinReach(position); ++position) batch.push_back(lookupInOrder(position, expected));
-    for (const VertexId id : batch) AdjacencyInfo.forEachNeighbor(id, [&](VertexId neighbor) { AdjacencyInfo.prefetchName(neighbor); });
-    for (std::size_t k = 0; k < batch.size(); ++k) {
-      out << lineBreak << reportStars << lineBreak << "Neighoring vertices of vertex " << Vertices[first + k]
-          << ':' << lineBreak;
-      AdjacencyInfo.forEachNeighbor(batch[k], [&](VertexId neighbor) { out << "  " << AdjacencyInfo.nameOf(neighbor); });
-    }
-    }
+  for (std::size_t position = 0; withinReach(position); ++position) {
+    const VertexId thisVertex = AdjacencyInfo.lookup(Vertices[position]);
+    out << lineBreak << reportStars << lineBreak << "Neighoring vertices of vertex " << Vertices[position] << ':' << lineBreak;
+    AdjacencyInfo.forEachNeighbor(thisVertex, [&](VertexId neighbor) { out << "  " << AdjacencyInfo.names().nameOf(neighbor); });
+  }
   out << lineBreak << lineBreak;
 }
 
-bool EulerSolver::walkFrom(VertexId startingVertex, Walk& walk) {
-  AdjacencyInfo.touch(startingVertex);
+bool EulerSolver::findExhaustiveCircuit(Walk& walk, VertexId startingVertex) {
+  AdjacencyInfo.addEntry(startingVertex);
   walk.push_back(startingVertex);
   VertexId currentVertex = startingVertex;
   while (AdjacencyInfo.degree(currentVertex) > 0) {
-    // A step always takes the last name of the current list, so it always removes something.
-    const VertexId nextVertex = AdjacencyInfo.stepFrom(currentVertex);
+    const VertexId nextVertex = AdjacencyInfo.lastNeighbor(currentVertex);
     walk.push_back(nextVertex);
-    --edgeCount;
+    removeEdge(currentVertex, nextVertex);
     currentVertex = nextVertex;
   }
   return currentVertex == startingVertex;
@@ -290,14 +264,21 @@ bool EulerSolver::walkFrom(VertexId startingVertex, Walk& walk) {
 
 bool EulerSolver::findExhaustiveCircuit(Circuit& circuit, VertexName startingVertex) {
   Walk walk;
-  const bool closed = walkFrom(AdjacencyInfo.lookup(startingVertex), walk);
-  for (VertexId id : walk) circuit.emplace_back(AdjacencyInfo.nameOf(id));
+  const bool closed = findExhaustiveCircuit(walk, AdjacencyInfo.lookup(startingVertex));
+  for (const VertexId id : walk) circuit.emplace_back(AdjacencyInfo.names().nameOf(id));
   return closed;
 }
 
-void EulerSolver::removeEdge(VertexName u, VertexName v) {
-  if (AdjacencyInfo.removeEdge(AdjacencyInfo.idOf(u), AdjacencyInfo.idOf(v))) --edgeCount;
+void EulerSolver::removeEdge(VertexId u, VertexId v) {
+  if (AdjacencyInfo.removeEdge(u, v)) --edgeCount;
 }
+
+void EulerSolver::removeEdge(VertexName u, VertexName v) {
+  const VertexId uId = AdjacencyInfo.lookup(u);
+  removeEdge(uId, AdjacencyInfo.lookup(v));
+}
+
+bool EulerSolver::stitchCircuit(const Walk& newCircuit, Walk& oldCircuit) { return stitchCircuits(newCircuit, oldCircuit); }
 
 bool EulerSolver::stitchCircuit(const Circuit& newCircuit, Circuit& oldCircuit) {
   return stitchCircuits(newCircuit, oldCircuit);
@@ -305,19 +286,14 @@ bool EulerSolver::stitchCircuit(const Circuit& newCircuit, Circuit& oldCircuit) 
 
 void EulerSolver::printWalk(const Walk& walk) {
   for (std::size_t position = 0; position < walk.size(); ++position) {
-    out << "  Vertex#" << position << '=' << AdjacencyInfo.nameOf(walk[position]) << lineBreak;
+    out << "  Vertex#" << position << '=' << AdjacencyInfo.names().nameOf(walk[position]) << lineBreak;
   }
 }
 
 void EulerSolver::copyOut(const Walk& walk, Circuit& circuit) const {
-  // The names of a long walk lie anywhere in memory: each is asked for some steps ahead.
-  constexpr std::size_t ahead = 16;
   circuit.clear();
   circuit.reserve(walk.size());
-  for (std::size_t position = 0; position < walk.size(); ++position) {
-    if (position + ahead < walk.size()) AdjacencyInfo.prefetchName(walk[position + ahead]);
-    circuit.emplace_back(AdjacencyInfo.nameOf(walk[position]));
-  }
+  for (const VertexId id : walk) circuit.emplace_back(AdjacencyInfo.names().nameOf(id));
 }
 
 // The solution is built as ids and handed to the caller's circuit at the end; what the caller sees
@@ -338,7 +314,7 @@ bool EulerSolver::findEulerCircuit(Circuit& circuit) {
   Walk solution, newCircuit;
   solution.reserve(static_cast<std::size_t>(edgeCount) + 1);
   newCircuit.reserve(static_cast<std::size_t>(edgeCount) + 1);
-  if (!walkFrom(AdjacencyInfo.lookup(firstVertex), solution)) {
+  if (!findExhaustiveCircuit(solution, AdjacencyInfo.lookup(firstVertex))) {
     out << lineBreak
         << "No exhaustive circuit exists starting at Vertices[0]=." << firstVertex << lineBreak
         << "There is no Euler circuit for this graph!" << lineBreak
@@ -350,7 +326,7 @@ bool EulerSolver::findEulerCircuit(Circuit& circuit) {
   for (std::size_t position = 0; position < solution.size(); ++position) {
     const VertexId startingVertex = solution[position];
     if (AdjacencyInfo.degree(startingVertex) == 0) continue;
-    const std::string_view name = AdjacencyInfo.nameOf(startingVertex);
+    const std::string_view name = AdjacencyInfo.names().nameOf(startingVertex);
     out << lineBreak << lineBreak << searchStars << lineBreak << lineBreak
         << "The current circuit solution is the following" << lineBreak;
     printWalk(solution);
@@ -364,7 +340,7 @@ bool EulerSolver::findEulerCircuit(Circuit& circuit) {
         << "using the remaining unused edges." << lineBreak
         << lineBreak;
     newCircuit.clear();
-    if (!walkFrom(startingVertex, newCircuit)) {
+    if (!findExhaustiveCircuit(newCircuit, startingVertex)) {
       out << "No exhaustive circuit could be found starting at " << name << lineBreak
           << "There is no Euler circuit for this graph!" << lineBreak
           << searchStars << lineBreak;
@@ -376,11 +352,9 @@ bool EulerSolver::findEulerCircuit(Circuit& circuit) {
     out << searchStars << lineBreak
         << "*Let's stitch the new curcit into the current circuit solution" << lineBreak
         << searchStars << lineBreak;
-    stitchCircuits(newCircuit, solution);
+    stitchCircuit(newCircuit, solution);
   }
 
-  // The names of the circuit are about to be copied out; the index of the edges is of no more use.
-  AdjacencyInfo.releaseIndex();
   copyOut(solution, circuit);
   if (edgeCount != 0) {
     out << "This graph is not a connected graph. " << lineBreak

@@ -44,10 +44,15 @@ class EulerSolver {
   /// Searches the graph for an Euler circuit, consuming its edges. Returns true when `circuit`
   /// holds one.
   bool findEulerCircuit(Circuit& circuit);
+
+  // The search itself runs the next three on ids, in the private overloads below: the same code,
+  // without a copy of a name at every step.
+
   /// Walks from `startingVertex` along unused edges, using them up, until the walk stands at a
   /// vertex with none left; appends the walk to `circuit`. Returns whether it ended where it began.
   bool findExhaustiveCircuit(Circuit& circuit, VertexName startingVertex);
-  /// Uses up the edge between u and v: takes the first occurrence of each out of the other's list.
+  /// Uses up the edge between u and v: takes the first occurrence of each out of the other's list
+  /// and counts the edge off edgeCount when anything was taken.
   void removeEdge(VertexName u, VertexName v);
   /// Splices `newCircuit` into `oldCircuit` at their first common vertex; false when there is none.
   bool stitchCircuit(const Circuit& newCircuit, Circuit& oldCircuit);
@@ -62,13 +67,13 @@ class EulerSolver {
 
   void readAdjacencyLine(unsigned tokenCount);
   bool withinReach(std::size_t position) const;
-  VertexId lookupInOrder(std::size_t position, VertexId& expected);
-  bool walkFrom(VertexId startingVertex, Walk& walk);
+  bool findExhaustiveCircuit(Walk& walk, VertexId startingVertex);
+  void removeEdge(VertexId u, VertexId v);
+  bool stitchCircuit(const Walk& newCircuit, Walk& oldCircuit);
   void printWalk(const Walk& walk);
   void copyOut(const Walk& walk, Circuit& circuit) const;
 
   Narration& out;
   std::vector<std::string> tokenArray;
-  std::vector<VertexId> tokenIds;          // by token of the line being read
-  std::vector<std::uint64_t> tokenHashes;  // by token of the line being read
+  std::vector<VertexId> tokenIds;  // by token of the line being read
 };

@@ -51,8 +51,8 @@ void Narration::writeLines(const char* text, const std::size_t* ends, std::size_
     return;
   }
   std::size_t start = 0;
-  for (std::size_t k = 0; k < lines && !failed(); ++k) {
-    writeStream(text + start, ends[k] - start);
+  for (std::size_t k = 0; k < lines; ++k) {
+    if (!writeStream(text + start, ends[k] - start)) return;
     start = ends[k];
   }
 }
@@ -90,14 +90,14 @@ bool Narration::finishWrite(const char* text, std::size_t size, long written) no
   }
 }
 
-void Narration::writeStream(const char* text, std::size_t size) noexcept {
+bool Narration::writeStream(const char* text, std::size_t size) noexcept {
   std::streambuf* const buffer = stream->rdbuf();
+  bool written = false;
   try {
-    const bool written = buffer != nullptr &&
-                         buffer->sputn(text, static_cast<std::streamsize>(size)) == static_cast<std::streamsize>(size) &&
-                         buffer->pubsync() != -1;
-    if (!written) stream->setstate(std::ios::badbit);
+    written = buffer != nullptr && buffer->sputn(text, static_cast<std::streamsize>(size)) == static_cast<std::streamsize>(size) &&
+              buffer->pubsync() != -1;
   } catch (...) {
-    stream->setstate(std::ios::badbit);  // as the stream's own insertions do
   }
+  if (!written) stream->setstate(std::ios::badbit);  // as the stream's own insertions do
+  return written;
 }

@@ -1,15 +1,32 @@
-// Whole sessions of the real program, compared byte for byte with reviewed expected outputs.
+// Whole sessions compared byte for byte with reviewed expected outputs: every fixture through the
+// library's dialogue in memory, and the real program through a pipe on one of them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "console.h"
 #include "testsupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The dialogue in `directory`, as the program runs there, with `input` typed in.
+std::string dialogueIn(const std::string& directory, const std::string& input) {
+  const fs::path before = fs::current_path();
+  fs::current_path(directory);
+  std::istringstream in(input);
+  std::ostringstream out;
+  std::ostringstream errors;
+  const DialogueEnd end = runDialogue(in, out, errors);
+  fs::current_path(before);
+  EXPECT_EQ(end, DialogueEnd::inputEnded);
+  EXPECT_EQ(errors.str(), "");
+  return out.str();
+}
 
 // The graph files in `graphDirectory`, each run as one session, with the expected output beside
 // them or in `expectedDirectory` under the same stem.
@@ -23,9 +40,7 @@ void expectSessions(const std::string& graphDirectory, const std::string& expect
     SCOPED_TRACE(graph.filename().string());
     const std::string expected =
         testsupport::readWholeFile(expectedDirectory + "/" + graph.stem().string() + ".out");
-    const testsupport::ProgramRun run = testsupport::runProgram(graph.filename().string() + "\n", graphDirectory);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output, expected);
+    EXPECT_EQ(dialogueIn(graphDirectory, graph.filename().string() + "\n"), expected);
   }
 }
 
@@ -40,11 +55,31 @@ TEST(Sessions, TheExamplesShippedWithTheProgram) {
 }
 
 TEST(Sessions, AFileNamedTwiceGivesTheSameOutcomeTwice) {
-  const testsupport::ProgramRun run = testsupport::runProgram("success.txt success.txt\n", testsupport::fixturePath("outcomes"));
   const std::string once = testsupport::readFixture("outcomes/success.out");
   const std::string prompt = "Read a graph from the file:";
   const std::string pass = once.substr(0, once.size() - prompt.size() - 1);  // without the last prompt and line feed
-  EXPECT_EQ(run.output, pass + pass + prompt + "\n");
+  EXPECT_EQ(dialogueIn(testsupport::fixturePath("outcomes"), "success.txt success.txt\n"), pass + pass + prompt + "\n");
+}
+
+// The real program, its standard input a pipe, on every example in one session.
+TEST(Sessions, TheProgramThroughAPipe) {
+  std::vector<fs::path> graphs;
+  for (const fs::directory_entry& entry : fs::directory_iterator(EXAMPLES_DIR)) {
+    if (entry.path().extension() == ".txt") graphs.push_back(entry.path());
+  }
+  std::string names;
+  std::string expected;
+  const std::string prompt = "Read a graph from the file:";
+  for (const fs::path& graph : graphs) {
+    names += graph.filename().string() + "\n";
+    const std::string once = testsupport::readFixture("examples/" + graph.stem().string() + ".out");
+    expected += once.substr(0, once.size() - prompt.size() - 1);
+  }
+  expected += prompt + "\n";
+  const testsupport::ProgramRun run = testsupport::runProgram(names, EXAMPLES_DIR);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, expected);
+  EXPECT_EQ(run.errors, "");
 }
 
 }  // namespace

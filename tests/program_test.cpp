@@ -1,6 +1,13 @@
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "testsupport.h"
 
@@ -21,6 +28,47 @@ TEST(Program, NarratesAWholeSession) {
   const testsupport::ProgramRun run = runProgram("abcde.txt\n", TEST_DATA_DIR);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output, testsupport::readFixture("abcde_session.out"));
+}
+
+// Standard output gets exactly one write() per line, and the prompt one of its own: a socket that
+// keeps the bounds of each write shows them.
+TEST(Program, WritesEachLineWithOneWrite) {
+  const testsupport::ScratchDirectory scratch;
+  scratch.write("input", "abcde.txt\nmissing.txt\n");
+  int ends[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    const int in = open(scratch.file("input").c_str(), O_RDONLY);
+    if (in < 0 || chdir(TEST_DATA_DIR) != 0) _exit(127);
+    dup2(in, 0);
+    dup2(ends[0], 1);
+    close(ends[1]);
+    execl(EULERSOLVER_PROGRAM, EULERSOLVER_PROGRAM, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(child, 0);
+  close(ends[0]);
+  std::vector<std::string> writes;
+  std::vector<char> message(1 << 16);
+  for (ssize_t size; (size = recv(ends[1], message.data(), message.size(), 0)) > 0;) writes.emplace_back(message.data(), size);
+  close(ends[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  const std::string prompt = "Read a graph from the file:";
+  std::string output;
+  for (const std::string& write : writes) {
+    output += write;
+    if (write == prompt) continue;
+    EXPECT_EQ(write.find('\n'), write.size() - 1) << write;
+  }
+  const std::string session = testsupport::readFixture("abcde_session.out");
+  EXPECT_EQ(output, session.substr(0, session.size() - prompt.size() - 1) + prompt +
+                        "\nError! Could not open the file:missing.txt\n"
+                        "No Euler circuit found in the graph from the file missing.txt\n" + prompt + "\n");
+  EXPECT_EQ(std::count(writes.begin(), writes.end(), prompt), 3);
 }
 
 }  // namespace

@@ -20,8 +20,8 @@ TEST(ReadGraphFile, EchoesAndVerifiesTheUsualLayout) {
   ASSERT_TRUE(solver.readGraphFile(fixturePath("three_vertices.txt")));
   EXPECT_EQ(narration.str(), readFixture("three_vertices.out"));
   EXPECT_EQ(solver.Vertices, (Names{"P", "Q", "R"}));
-  EXPECT_EQ(solver.AdjacencyInfo.namesIn("P"), (Names{"Q", "R"}));
-  EXPECT_EQ(solver.AdjacencyInfo.namesIn("R"), (Names{"P", "Q"}));
+  EXPECT_EQ(testsupport::namesIn(solver.AdjacencyInfo, "P"), (Names{"Q", "R"}));
+  EXPECT_EQ(testsupport::namesIn(solver.AdjacencyInfo, "R"), (Names{"P", "Q"}));
   EXPECT_EQ(solver.vertexCount, 3);
   EXPECT_EQ(solver.edgeCount, 3);
 }
@@ -33,9 +33,9 @@ TEST(ReadGraphFile, RedefinesAndHandlesTheTokenlessLastLine) {
   ASSERT_TRUE(solver.readGraphFile(fixturePath("redefinition.txt")));
   EXPECT_EQ(narration.str(), readFixture("redefinition.out"));
   EXPECT_EQ(solver.Vertices, (Names{"P", "Q", "R", "S"}));
-  EXPECT_TRUE(solver.AdjacencyInfo.hasEntry(""));
-  EXPECT_EQ(solver.AdjacencyInfo.namesIn("P"), (Names{"R", "S"}));
-  EXPECT_EQ(solver.AdjacencyInfo.namesIn("S"), (Names{"P"}));  // added by the repair
+  EXPECT_TRUE(testsupport::hasEntry(solver.AdjacencyInfo, ""));
+  EXPECT_EQ(testsupport::namesIn(solver.AdjacencyInfo, "P"), (Names{"R", "S"}));
+  EXPECT_EQ(testsupport::namesIn(solver.AdjacencyInfo, "S"), (Names{"P"}));  // added by the repair
   EXPECT_EQ(solver.vertexCount, 4);
   EXPECT_EQ(solver.edgeCount, 2);
 }
@@ -46,7 +46,7 @@ TEST(ReadGraphFile, RepairsAOneSidedListing) {
   EulerSolver solver(narrated);
   ASSERT_TRUE(solver.readGraphFile(fixturePath("one_sided.txt")));
   EXPECT_EQ(narration.str(), readFixture("one_sided.out"));
-  EXPECT_EQ(solver.AdjacencyInfo.namesIn("b"), (Names{"a", "c"}));
+  EXPECT_EQ(testsupport::namesIn(solver.AdjacencyInfo, "b"), (Names{"a", "c"}));
 }
 
 // What the reader leaves, before verification adds to it, for the edge cases of the file format.
@@ -126,7 +126,7 @@ TEST(ReadGraph, EchoesEveryEdgeInLineOrder) {
             std::string::npos)
       << text;
   EXPECT_EQ(solver.Vertices, (Names{"P", "Q", ",", "\"a b\""}));
-  EXPECT_TRUE(solver.AdjacencyInfo.hasEntry(":"));
+  EXPECT_TRUE(testsupport::hasEntry(solver.AdjacencyInfo, ":"));
 }
 
 TEST(ReadGraph, RedefinitionAfterAnEmptyListIsSilentAndStillReplaces) {
@@ -138,7 +138,7 @@ TEST(ReadGraph, RedefinitionAfterAnEmptyListIsSilentAndStillReplaces) {
   const std::string text = narration.str();
   EXPECT_EQ(text.find("Redefinition"), text.rfind("Redefinition"));  // once, before the third line
   EXPECT_NE(text.find("(P,Q)\nRedefinition of the adjacent vertices of vertex P\n"), std::string::npos);
-  EXPECT_EQ(solver.AdjacencyInfo.namesIn("P"), Names{});
+  EXPECT_EQ(testsupport::namesIn(solver.AdjacencyInfo, "P"), Names{});
 }
 
 TEST(ReadGraph, UsesOnlyTheFirst500TokensOfALine) {
@@ -150,8 +150,8 @@ TEST(ReadGraph, UsesOnlyTheFirst500TokensOfALine) {
   std::istringstream file(line);
   solver.readGraph(file);
   // 500 tokens: the vertex, the colon and 498 neighbours.
-  EXPECT_EQ(solver.AdjacencyInfo.namesIn("hub").size(), 498u);
-  EXPECT_EQ(solver.AdjacencyInfo.namesIn("hub").back(), "n497");
+  EXPECT_EQ(testsupport::namesIn(solver.AdjacencyInfo, "hub").size(), 498u);
+  EXPECT_EQ(testsupport::namesIn(solver.AdjacencyInfo, "hub").back(), "n497");
 }
 
 TEST(ReadGraphFile, SecondFileReplacesTheFirstAndAnUnopenableOneChangesNothing) {
@@ -161,14 +161,14 @@ TEST(ReadGraphFile, SecondFileReplacesTheFirstAndAnUnopenableOneChangesNothing) 
   ASSERT_TRUE(solver.readGraphFile(fixturePath("three_vertices.txt")));
   ASSERT_TRUE(solver.readGraphFile(fixturePath("one_sided.txt")));
   EXPECT_EQ(solver.Vertices, (Names{"a", "b", "c"}));
-  EXPECT_FALSE(solver.AdjacencyInfo.hasEntry("P"));
+  EXPECT_FALSE(testsupport::hasEntry(solver.AdjacencyInfo, "P"));
 
   const std::string before = narration.str();
   EXPECT_FALSE(solver.readGraphFile(fixturePath("no-such-file.txt")));
   EXPECT_FALSE(solver.readGraphFile(TEST_DATA_DIR));  // a directory
   EXPECT_EQ(narration.str(), before);
   EXPECT_EQ(solver.Vertices, (Names{"a", "b", "c"}));
-  EXPECT_EQ(solver.AdjacencyInfo.namesIn("b"), (Names{"a", "c"}));
+  EXPECT_EQ(testsupport::namesIn(solver.AdjacencyInfo, "b"), (Names{"a", "c"}));
   EXPECT_EQ(solver.vertexCount, 3);
   EXPECT_EQ(solver.edgeCount, 3);
 }

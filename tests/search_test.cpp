@@ -16,7 +16,7 @@ using Lists = std::vector<std::pair<std::string, Names>>;
 
 void load(EulerSolver& solver, const Names& vertices, const Lists& lists, int edgeCount) {
   solver.Vertices = vertices;
-  for (const auto& [name, neighbors] : lists) solver.AdjacencyInfo.assign(name, neighbors);
+  for (const auto& [name, neighbors] : lists) testsupport::assign(solver.AdjacencyInfo, name, neighbors);
   solver.vertexCount = static_cast<std::int32_t>(vertices.size());
   solver.edgeCount = edgeCount;
 }
@@ -59,8 +59,8 @@ TEST(FindExhaustiveCircuit, WalksByTheLastEntryAndUsesEdgesUp) {
     EXPECT_EQ(solver.findExhaustiveCircuit(circuit, testCase.start), testCase.closed);
     EXPECT_EQ(circuit, testCase.circuit);
     for (const auto& [name, neighbors] : testCase.after) {
-      EXPECT_TRUE(solver.AdjacencyInfo.hasEntry(name)) << name;
-      EXPECT_EQ(solver.AdjacencyInfo.namesIn(name), neighbors) << name;
+      EXPECT_TRUE(testsupport::hasEntry(solver.AdjacencyInfo, name)) << name;
+      EXPECT_EQ(testsupport::namesIn(solver.AdjacencyInfo, name), neighbors) << name;
     }
     EXPECT_EQ(solver.edgeCount, testCase.edgeCountAfter);
     EXPECT_EQ(narration.str(), "");
@@ -91,8 +91,8 @@ TEST(RemoveEdge, TakesTheFirstOccurrenceOnBothSides) {
     EulerSolver solver(narrated);
     load(solver, {}, testCase.lists, 5);
     solver.removeEdge(testCase.u, testCase.v);
-    for (const auto& [name, neighbors] : testCase.after) EXPECT_EQ(solver.AdjacencyInfo.namesIn(name), neighbors) << name;
-    EXPECT_TRUE(solver.AdjacencyInfo.hasEntry(testCase.v));
+    for (const auto& [name, neighbors] : testCase.after) EXPECT_EQ(testsupport::namesIn(solver.AdjacencyInfo, name), neighbors) << name;
+    EXPECT_TRUE(testsupport::hasEntry(solver.AdjacencyInfo, testCase.v));
     EXPECT_EQ(solver.edgeCount, testCase.edgeCountAfter);
   }
 }
@@ -104,15 +104,15 @@ TEST(RemoveEdge, KeepsBothOrdersAtAHubOfParallelEdges) {
   EulerSolver solver(narrated);
   load(solver, {}, {{"h", {"x", "y", "x", "z", "y", "x"}}, {"x", {"h", "h", "h"}}, {"y", {"h", "h"}}, {"z", {"h"}}}, 6);
   solver.removeEdge("h", "y");
-  EXPECT_EQ(solver.AdjacencyInfo.namesIn("h"), (Names{"x", "x", "z", "y", "x"}));
+  EXPECT_EQ(testsupport::namesIn(solver.AdjacencyInfo, "h"), (Names{"x", "x", "z", "y", "x"}));
   solver.removeEdge("x", "h");
-  EXPECT_EQ(solver.AdjacencyInfo.namesIn("h"), (Names{"x", "z", "y", "x"}));
-  EXPECT_EQ(solver.AdjacencyInfo.namesIn("x"), (Names{"h", "h"}));
+  EXPECT_EQ(testsupport::namesIn(solver.AdjacencyInfo, "h"), (Names{"x", "z", "y", "x"}));
+  EXPECT_EQ(testsupport::namesIn(solver.AdjacencyInfo, "x"), (Names{"h", "h"}));
   Circuit circuit;
   EXPECT_FALSE(solver.findExhaustiveCircuit(circuit, "h"));
   EXPECT_EQ(circuit, (Circuit{"h", "x", "h", "y"}));
-  EXPECT_EQ(solver.AdjacencyInfo.namesIn("h"), Names{"z"});
-  EXPECT_EQ(solver.AdjacencyInfo.namesIn("y"), Names{});
+  EXPECT_EQ(testsupport::namesIn(solver.AdjacencyInfo, "h"), Names{"z"});
+  EXPECT_EQ(testsupport::namesIn(solver.AdjacencyInfo, "y"), Names{});
   EXPECT_EQ(solver.edgeCount, 1);
 }
 

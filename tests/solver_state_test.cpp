@@ -17,33 +17,4 @@ TEST(EulerSolver, StartsEmpty) {
   EXPECT_EQ(narration.str(), "");
 }
 
-TEST(AdjacencyInfo, LookupInsertsAnEmptyEntryOnce) {
-  AdjacencyMap map;
-  const VertexId first = map.lookup("a");
-  EXPECT_EQ(map.size(), 1u);
-  EXPECT_EQ(map.degree(first), 0u);
-  EXPECT_EQ(map.lookup("a"), first);
-  EXPECT_EQ(map.size(), 1u);
-
-  // Knowing a name is not the same as giving it an entry.
-  const VertexId known = map.idOf("b");
-  EXPECT_FALSE(map.hasEntry("b"));
-  EXPECT_EQ(map.size(), 1u);
-  map.touch(known);
-  EXPECT_TRUE(map.hasEntry("b"));
-  EXPECT_EQ(map.size(), 2u);
-
-  map.clear();
-  EXPECT_EQ(map.size(), 0u);
-  EXPECT_FALSE(map.hasEntry("a"));
-}
-
-TEST(AdjacencyInfo, NamesAreComparedByteForByte) {
-  AdjacencyMap map;
-  EXPECT_NE(map.lookup("a"), map.lookup("A"));
-  EXPECT_NE(map.lookup("a"), map.lookup("a "));
-  EXPECT_NE(map.lookup(""), map.lookup(std::string("\0", 1)));
-  EXPECT_EQ(map.size(), 5u);
-}
-
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "eulersolver.h"
 #include "expectednarration.h"
+#include "testsupport.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ TEST(VerifyAdjacency, RepairsCountsAndReports) {
     Narration narrated(narration);
     EulerSolver solver(narrated);
     solver.Vertices = testCase.before.vertices;
-    for (const auto& [name, neighbors] : testCase.before.lists) solver.AdjacencyInfo.assign(name, neighbors);
+    for (const auto& [name, neighbors] : testCase.before.lists) testsupport::assign(solver.AdjacencyInfo, name, neighbors);
     solver.vertexCount = static_cast<std::int32_t>(solver.Vertices.size());
     solver.verifyAdjacency();
     EXPECT_EQ(solver.edgeCount, testCase.edges);
@@ -65,9 +66,9 @@ TEST(VerifyAdjacency, ReachStopsBeforeAVertexWithoutEntry) {
   Narration narrated(narration);
   EulerSolver solver(narrated);
   solver.Vertices = {"a", "b"};
-  solver.AdjacencyInfo.assign("a", {});
+  testsupport::assign(solver.AdjacencyInfo, "a", {});
   solver.verifyAdjacency();
-  EXPECT_FALSE(solver.AdjacencyInfo.hasEntry("b"));
+  EXPECT_FALSE(testsupport::hasEntry(solver.AdjacencyInfo, "b"));
 }
 
 TEST(VerifyAdjacency, RepairsAHubInOnePass) {
@@ -79,11 +80,11 @@ TEST(VerifyAdjacency, RepairsAHubInOnePass) {
   for (int i = 0; i < 100000; ++i) leaves.push_back("leaf" + std::to_string(i));
   solver.Vertices = {"hub"};
   solver.Vertices.insert(solver.Vertices.end(), leaves.begin(), leaves.end());
-  solver.AdjacencyInfo.assign("hub", leaves);
+  testsupport::assign(solver.AdjacencyInfo, "hub", leaves);
   solver.vertexCount = static_cast<std::int32_t>(solver.Vertices.size());
   solver.verifyAdjacency();
   EXPECT_EQ(solver.edgeCount, 100000);
-  EXPECT_EQ(solver.AdjacencyInfo.namesIn("leaf99999"), Names{"hub"});
+  EXPECT_EQ(testsupport::namesIn(solver.AdjacencyInfo, "leaf99999"), Names{"hub"});
 }
 
 }  // namespace

@@ -1,0 +1,159 @@
+#include "nametable.h"
+
+#include <random>
+#include <utility>
+
+#include <sys/random.h>
+
+HashKey HashKey::random() {
+  HashKey key;
+  std::uint64_t words[2];
+  if (getrandom(words, sizeof words, 0) == static_cast<ssize_t>(sizeof words)) {
+    key.first = words[0];
+    key.second = words[1];
+  } else {
+    std::random_device device;
+    key.first = std::uint64_t{device()} << 32 | device();
+    key.second = std::uint64_t{device()} << 32 | device();
+  }
+  return key;
+}
+
+const HashKey& HashKey::ofThisProcess() {
+  static const HashKey key = random();
+  return key;
+}
+
+// Eight bytes at a time, each word mixed in by a multiplication: the last word of a name of eight
+// bytes or more overlaps the one before it, a name of four to seven bytes is its first and last
+// four, a shorter one its first, middle and last byte. The length is mixed in first, so that no
+// two of these readings of different names of different lengths meet by construction. The key
+// goes in at the start and before the last mixing, so which names share the low bits of their
+// hashes, and so a place in the table, cannot be known without it.
+std::uint64_t hashName(std::string_view name, const HashKey& key) {
+  const char* const bytes = name.data();
+  const std::size_t size = name.size();
+  std::uint64_t hash = key.first ^ (0x9E3779B97F4A7C15ull * (size + 1));
+  const auto mix = [&hash](std::uint64_t word) {
+    hash = (hash ^ word) * 0xBF58476D1CE4E5B9ull;
+    hash ^= hash >> 31;
+  };
+  const auto word64 = [](const char* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+  };
+  const auto word32 = [](const char* at) {
+    std::uint32_t word;
+    std::memcpy(&word, at, sizeof word);
+    return std::uint64_t{word};
+  };
+  if (size >= 8) {
+    for (std::size_t at = 0; at + 8 < size; at += 8) mix(word64(bytes + at));
+    mix(word64(bytes + size - 8));
+  } else if (size >= 4) {
+    mix(word32(bytes) << 32 | word32(bytes + size - 4));
+  } else if (size > 0) {
+    const auto byte = [bytes](std::size_t at) { return std::uint64_t{static_cast<unsigned char>(bytes[at])}; };
+    mix(byte(0) << 16 | byte(size / 2) << 8 | byte(size - 1));
+  }
+  hash ^= key.second;
+  hash ^= hash >> 29;
+  hash *= 0x94D049BB133111EBull;
+  hash ^= hash >> 32;
+  return hash;
+}
+
+NameTable::Key NameTable::keyOf(std::string_view name) {
+  Key key;
+  key.bytes[0] = static_cast<char>(name.size() < 255 ? name.size() : 255);
+  std::memcpy(key.bytes + 1, name.data(), name.size() < keptBytes ? name.size() : keptBytes);
+  return key;
+}
+
+VertexId NameTable::find(std::string_view name, std::uint64_t hash) const {
+  if (table.empty()) return freePlace;
+  const std::size_t mask = table.size() - 1;
+  const Key key = keyOf(name);
+  for (std::size_t place = static_cast<std::size_t>(hash) & mask;; place = (place + 1) & mask) {
+    const Place& candidate = table[place];
+    if (candidate.id == freePlace) return freePlace;
+    if (std::memcmp(candidate.key.bytes, key.bytes, sizeof key.bytes) == 0 &&
+        (name.size() <= keptBytes || nameOf(candidate.id) == name)) {
+      return candidate.id;
+    }
+  }
+}
+
+bool NameTable::find(std::string_view name, VertexId& id) const {
+  const VertexId found = find(name, hashName(name, key));
+  if (found == freePlace) return false;
+  id = found;
+  return true;
+}
+
+void NameTable::growTable() {
+  LargeArray<Place> grown(table.empty() ? 1024 : 2 * table.size());
+  const std::size_t mask = grown.size() - 1;
+  // By id, so that the names are read in the order in which they lie in memory.
+  for (VertexId id = 0; id < names.size(); ++id) {
+    std::size_t place = static_cast<std::size_t>(hashName(nameOf(id), key)) & mask;
+    while (grown[place].id != freePlace) place = (place + 1) & mask;
+    grown[place].id = id;
+    grown[place].key = keyOf(nameOf(id));
+  }
+  table = std::move(grown);
+}
+
+VertexId NameTable::intern(std::string_view name, std::uint64_t hash) {
+  const VertexId found = find(name, hash);
+  if (found != freePlace) return found;
+  // At most 70% of the places in use keeps the probe sequences short.
+  if (10 * (names.size() + 1) > 7 * table.size()) growTable();
+  const auto id = static_cast<VertexId>(names.size());
+  StoredName stored{};
+  if (name.size() < longName && name.size() <= sizeof stored.bytes) {
+    std::memcpy(stored.bytes, name.data(), name.size());
+    stored.length = static_cast<unsigned char>(name.size());
+  } else {
+    const std::uint64_t longIndex = longNames.size();
+    longNames.emplace_back(name);
+    std::memcpy(stored.bytes, &longIndex, sizeof longIndex);
+    stored.length = longName;
+  }
+  names.push_back(stored);
+  const std::size_t mask = table.size() - 1;
+  std::size_t place = static_cast<std::size_t>(hash) & mask;
+  while (table[place].id != freePlace) place = (place + 1) & mask;
+  table[place].id = id;
+  table[place].key = keyOf(name);
+  return id;
+}
+
+// The names of a line lie anywhere in the table: all of them are hashed and their places asked
+// for first, so that their cache misses overlap instead of coming one after the other.
+void NameTable::internAll(const std::string* batch, std::size_t count, VertexId* ids) {
+  constexpr std::size_t chunk = 64;
+  std::uint64_t hashes[chunk];
+  for (std::size_t first = 0; first < count; first += chunk) {
+    const std::size_t size = count - first < chunk ? count - first : chunk;
+    for (std::size_t k = 0; k < size; ++k) hashes[k] = hashName(batch[first + k], key);
+    if (!table.empty()) {
+      const std::size_t mask = table.size() - 1;
+      for (std::size_t k = 0; k < size; ++k) __builtin_prefetch(&table[static_cast<std::size_t>(hashes[k]) & mask]);
+    }
+    for (std::size_t k = 0; k < size; ++k) ids[first + k] = intern(batch[first + k], hashes[k]);
+  }
+}
+
+// The names lie anywhere in memory: all of them are asked for before the first is read.
+void NameTable::namesOf(const VertexId* ids, std::size_t count, std::string_view* namesOfIds) const {
+  for (std::size_t k = 0; k < count; ++k) __builtin_prefetch(&names[ids[k]]);
+  for (std::size_t k = 0; k < count; ++k) namesOfIds[k] = nameOf(ids[k]);
+}
+
+void NameTable::clear() {
+  names.clear();
+  longNames.clear();
+  table.clear();
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "largearray.h"
+
+/// A vertex name: bytes as cut from a graph file; two names are the same vertex when their bytes are.
+using VertexName = std::string;
+
+/// A small number that stands for one vertex name while the name table knows it.
+using VertexId = std::uint32_t;
+
+/// The secret of a name hash: drawn once per process, so that no file can be prepared with names
+/// that meet in the table.
+struct HashKey {
+  std::uint64_t first = 0;
+  std::uint64_t second = 0;
+  /// A key drawn from the operating system's randomness.
+  static HashKey random();
+  /// The key drawn for this process, the same on every call.
+  static const HashKey& ofThisProcess();
+};
+
+/// The hash of `name` under `key`.
+std::uint64_t hashName(std::string_view name, const HashKey& key);
+
+/// The names of a graph, each with the id that stands for it: the first name gets 0, every new
+/// name the next number. Graphs of millions of names are the common case, so a name costs 16
+/// bytes in an array by id (a longer name is kept aside) and one place in a table of ids that is
+/// open-addressed by the keyed hash of the name.
+class NameTable {
+ public:
+  /// A table whose names are hashed with this process's key.
+  NameTable() : key(HashKey::ofThisProcess()) {}
+  /// A table whose names are hashed with `key`.
+  explicit NameTable(const HashKey& key) : key(key) {}
+
+  /// The id of `name`; a name that has none gets the next.
+  VertexId intern(std::string_view name) { return intern(name, hashName(name, key)); }
+  /// intern() for each of the `count` names, in order, with their ids stored in `ids`.
+  void internAll(const std::string* names, std::size_t count, VertexId* ids);
+  /// Whether `name` has an id; stores it in `id` when it has.
+  bool find(std::string_view name, VertexId& id) const;
+
+  /// The name that `id` stands for, valid until the next name gets an id.
+  std::string_view nameOf(VertexId id) const {
+    const StoredName& stored = names[id];
+    if (stored.length != longName) return std::string_view(stored.bytes, stored.length);
+    std::uint64_t longIndex;
+    std::memcpy(&longIndex, stored.bytes, sizeof longIndex);
+    return longNames[longIndex];
+  }
+  /// The names of the `count` ids, stored in `namesOfIds`, as nameOf() gives them.
+  void namesOf(const VertexId* ids, std::size_t count, std::string_view* namesOfIds) const;
+
+  /// The number of names that have ids.
+  std::size_t size() const { return names.size(); }
+  /// Forgets every name.
+  void clear();
+
+ private:
+  // A place of the table of ids. The first bytes of the name are kept in it, so that the names
+  // of most graphs are told apart without reading `names`: a lookup then costs one cache miss.
+  static constexpr std::size_t keptBytes = 11;
+  struct Key {
+    char bytes[1 + keptBytes] = {};  // the length of the name (at most 255), then its first bytes
+  };
+  static constexpr VertexId freePlace = 0xFFFFFFFFu;
+  struct Place {
+    VertexId id = freePlace;
+    Key key;
+  };
+
+  // A name by id in 16 bytes, so that reading names at random misses the cache as little as it
+  // can: up to 15 bytes are kept in place, a longer name in `longNames`, whose index is then kept
+  // in the first bytes.
+  static constexpr unsigned char longName = 0xFF;
+  struct StoredName {
+    char bytes[15];
+    unsigned char length;  // longName for a name kept in longNames
+  };
+
+  static Key keyOf(std::string_view name);
+  VertexId intern(std::string_view name, std::uint64_t hash);
+  VertexId find(std::string_view name, std::uint64_t hash) const;
+  void growTable();
+
+  LargeArray<StoredName> names;  // by id
+  std::vector<VertexName> longNames;
+  LargeArray<Place> table;  // linear probing
+  HashKey key;
+};

@@ -1,0 +1,210 @@
+#include "adjacencymap.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Ids = std::vector<VertexId>;
+
+Ids listOf(const AdjacencyMap& map, VertexId id) {
+  Ids list;
+  map.forEachNeighbor(id, [&](VertexId neighbor) { list.push_back(neighbor); });
+  return list;
+}
+
+using Distinct = std::vector<std::pair<VertexId, bool>>;
+
+Distinct distinctOf(const AdjacencyMap& map, VertexId id) {
+  Distinct distinct;
+  map.forEachDistinctNeighbor(id, [&](VertexId neighbor, bool listsBack) { distinct.emplace_back(neighbor, listsBack); });
+  return distinct;
+}
+
+// What forEachDistinctNeighbor() gives for `lists`: each name once, in the order of its last
+// occurrence, with whether its own list holds the owner.
+Distinct distinctIn(const std::vector<Ids>& lists, VertexId id) {
+  Distinct distinct;
+  const Ids& list = lists[id];
+  for (std::size_t k = 0; k < list.size(); ++k) {
+    if (std::find(list.begin() + static_cast<std::ptrdiff_t>(k) + 1, list.end(), list[k]) != list.end()) continue;
+    const Ids& back = lists[list[k]];
+    distinct.emplace_back(list[k], std::find(back.begin(), back.end(), id) != back.end());
+  }
+  return distinct;
+}
+
+bool eraseFirst(Ids& list, VertexId name) {
+  const auto found = std::find(list.begin(), list.end(), name);
+  if (found == list.end()) return false;
+  list.erase(found);
+  return true;
+}
+
+TEST(AdjacencyMap, LookupInsertsAnEmptyEntryOnce) {
+  AdjacencyMap map;
+  const VertexId first = map.lookup("a");
+  EXPECT_EQ(map.size(), 1u);
+  EXPECT_EQ(map.degree(first), 0u);
+  EXPECT_EQ(map.lookup("a"), first);
+  EXPECT_EQ(map.size(), 1u);
+
+  // Knowing a name is not the same as giving it an entry.
+  const std::string known[] = {"b", "c", "b"};
+  VertexId ids[3];
+  map.internAll(known, 3, ids);
+  EXPECT_EQ(ids[0], ids[2]);
+  EXPECT_FALSE(map.hasEntry(ids[0]));
+  EXPECT_EQ(map.size(), 1u);
+  map.addEntry(ids[0]);
+  map.addEntry(ids[0]);
+  EXPECT_TRUE(map.hasEntry(ids[0]));
+  EXPECT_EQ(map.size(), 2u);
+  EXPECT_EQ(map.lookup("c"), ids[1]);
+  EXPECT_EQ(map.size(), 3u);
+
+  map.clear();
+  EXPECT_EQ(map.size(), 0u);
+  EXPECT_EQ(map.names().size(), 0u);
+  EXPECT_EQ(map.lookup("z"), 0u);
+}
+
+TEST(AdjacencyMap, NamesAreComparedByteForByte) {
+  AdjacencyMap map;
+  const std::string names[] = {"a", "A", "a ", "", std::string("\0", 1)};
+  for (VertexId id = 0; id < 5; ++id) ASSERT_EQ(map.lookup(names[id]), id);
+  EXPECT_EQ(map.size(), 5u);
+  // The lookup that guesses the next id still compares the whole name.
+  EXPECT_EQ(map.lookup("a"), 0u);
+  EXPECT_EQ(map.lookup("a "), 2u);
+  EXPECT_EQ(map.lookup("a"), 0u);
+  EXPECT_EQ(map.lookup(""), 3u);
+  EXPECT_EQ(map.size(), 5u);
+}
+
+// An index built before the repair's reverse entries still answers for the lists as the file
+// gave them, while the lists, their last names and the removals see the appended names.
+TEST(AdjacencyMap, AStaleIndexAnswersForTheListsItWasBuiltFrom) {
+  AdjacencyMap map;
+  const VertexId a = map.lookup("a"), b = map.lookup("b"), c = map.lookup("c");
+  const Ids listOfA = {b, c, b};
+  map.assign(a, listOfA.data(), listOfA.size());
+  map.assign(b, nullptr, 0);
+  map.buildIndex();
+  EXPECT_EQ(distinctOf(map, a), (Distinct{{c, false}, {b, false}}));
+  map.append(b, a);
+  map.append(c, a);
+  map.append(c, a);
+  EXPECT_EQ(distinctOf(map, a), (Distinct{{c, false}, {b, false}}));
+  EXPECT_EQ(distinctOf(map, c), Distinct{});  // c had no list then
+  EXPECT_EQ(listOf(map, c), (Ids{a, a}));
+  EXPECT_EQ(map.lastNeighbor(b), a);
+  EXPECT_EQ(map.degree(c), 2u);
+  EXPECT_TRUE(map.removeEdge(c, a));
+  EXPECT_EQ(listOf(map, a), (Ids{b, b}));
+  EXPECT_EQ(listOf(map, c), Ids{a});
+  EXPECT_TRUE(map.removeEdge(b, a));
+  EXPECT_EQ(listOf(map, a), Ids{b});
+  EXPECT_EQ(listOf(map, b), Ids{});
+  // A list assigned anew leaves the index behind: it has nothing to say of it.
+  const Ids newList = {c};
+  map.assign(a, newList.data(), newList.size());
+  EXPECT_EQ(listOf(map, a), Ids{c});
+  EXPECT_EQ(listOf(map, c), Ids{a});
+  EXPECT_EQ(distinctOf(map, a), Distinct{});
+}
+
+// Once every list is empty, names can still be appended and removed.
+TEST(AdjacencyMap, ListsEmptiedByRemovalTakeNamesAgain) {
+  AdjacencyMap map;
+  const VertexId a = map.lookup("a"), b = map.lookup("b");
+  const Ids one = {b};
+  map.assign(a, one.data(), one.size());
+  map.buildIndex();
+  map.append(b, a);
+  EXPECT_TRUE(map.removeEdge(a, b));
+  EXPECT_EQ(map.degree(a) + map.degree(b), 0u);
+  EXPECT_FALSE(map.removeEdge(a, b));
+  map.append(a, a);
+  map.append(b, a);
+  EXPECT_EQ(listOf(map, a), Ids{a});
+  EXPECT_EQ(map.lastNeighbor(a), a);
+  EXPECT_TRUE(map.removeEdge(a, a));
+  EXPECT_EQ(listOf(map, a), Ids{});
+  EXPECT_EQ(listOf(map, b), Ids{a});
+}
+
+// Random multigraphs with loops and parallel edges, some listed one way only, some vertices
+// of high degree, changed by every operation of the map in turn and compared after each with
+// plain lists from which removal erases the first occurrence.
+TEST(AdjacencyMap, EveryOperationMatchesPlainLists) {
+  std::mt19937 random(20250117);
+  for (int graph = 0; graph < 40; ++graph) {
+    SCOPED_TRACE(graph);
+    const VertexId vertexCount = 2 + random() % (graph < 20 ? 6 : 60);
+    AdjacencyMap map;
+    std::vector<Ids> lists(vertexCount);
+    for (VertexId id = 0; id < vertexCount; ++id) ASSERT_EQ(map.lookup("v" + std::to_string(id)), id);
+    const auto someVertex = [&] { return static_cast<VertexId>(random() % (random() % 4 == 0 ? 2 : vertexCount)); };
+    for (VertexId id = 0; id < vertexCount; ++id) {
+      const std::size_t length = random() % (id == 0 ? 40 : 8);
+      for (std::size_t k = 0; k < length; ++k) lists[id].push_back(someVertex());
+      map.assign(id, lists[id].data(), lists[id].size());
+    }
+    const auto compare = [&] {
+      for (VertexId id = 0; id < vertexCount; ++id) {
+        ASSERT_EQ(listOf(map, id), lists[id]) << id;
+        ASSERT_EQ(map.degree(id), lists[id].size()) << id;
+        if (!lists[id].empty()) {
+          ASSERT_EQ(map.lastNeighbor(id), lists[id].back()) << id;
+        }
+      }
+    };
+    for (int round = 0; round < 4; ++round) {
+      map.buildIndex();
+      const std::vector<Ids> indexed = lists;
+      bool removedSinceIndexed = false;  // a removal after an append builds the index again
+      for (VertexId id = 0; id < vertexCount; ++id) ASSERT_EQ(distinctOf(map, id), distinctIn(indexed, id)) << id;
+      for (int step = 0; step < 200; ++step) {
+        const VertexId u = someVertex();
+        switch (random() % 8) {
+          case 0: {  // a reverse entry, as the repair adds it
+            const VertexId v = someVertex();
+            map.append(u, v);
+            lists[u].push_back(v);
+            for (VertexId id = 0; id < vertexCount && !removedSinceIndexed; ++id) {
+              ASSERT_EQ(distinctOf(map, id), distinctIn(indexed, id)) << id;
+            }
+            break;
+          }
+          case 1: {  // an edge that may be listed on one side, both or neither
+            const VertexId v = someVertex();
+            bool removed = eraseFirst(lists[u], v);
+            removed = eraseFirst(lists[v], u) || removed;
+            ASSERT_EQ(map.removeEdge(u, v), removed) << u << ' ' << v;
+            removedSinceIndexed = true;
+            break;
+          }
+          default: {  // the walk's step
+            if (lists[u].empty()) break;
+            const VertexId v = map.lastNeighbor(u);
+            ASSERT_EQ(v, lists[u].back());
+            eraseFirst(lists[u], v);
+            eraseFirst(lists[v], u);
+            ASSERT_TRUE(map.removeEdge(u, v));
+            removedSinceIndexed = true;
+            break;
+          }
+        }
+        compare();
+      }
+    }
+  }
+}
+
+}  // namespace
