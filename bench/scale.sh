@@ -27,7 +27,7 @@ if [ -z "$work" ]; then
   trap 'rm -rf "$work"' EXIT
 fi
 mkdir -p "$work"
-cd "$work"  # the program takes file names of at most 29 characters
+cd "$work"  # the program is given the graph's short name, as a user would type it
 
 # Runs "$@" with its standard output to the file $1 and prints its wall time in seconds, from
 # /usr/bin/time -v, leaving its peak memory in KiB in the file peak.kib.

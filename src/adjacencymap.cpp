@@ -19,9 +19,16 @@ void AdjacencyMap::forgetEmptiedRanges() {
   emptiedByRemoval = false;
 }
 
+// A line of a graph file names its vertex first, whose entry, degree and list are read and set
+// next: they are asked for at once, so that their cache misses overlap.
 void AdjacencyMap::internAll(const std::string* batch, std::size_t count, VertexId* ids) {
   nameTable.internAll(batch, count, ids);
   growTo(nameTable.size());
+  if (count > 0) {
+    __builtin_prefetch(&vertices[ids[0]]);
+    __builtin_prefetch(&ends[ids[0]]);
+    __builtin_prefetch(&withEntry[ids[0]]);
+  }
 }
 
 // Passes over the vertices in the order in which they were first named, as verification and the

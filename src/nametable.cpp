@@ -30,7 +30,10 @@ const HashKey& HashKey::ofThisProcess() {
 // two of these readings of different names of different lengths meet by construction. The key
 // goes in at the start and before the last mixing, so which names share the low bits of their
 // hashes, and so a place in the table, cannot be known without it.
-std::uint64_t hashName(std::string_view name, const HashKey& key) {
+namespace {
+
+// hashName() itself, inline where the table hashes.
+[[gnu::always_inline]] inline std::uint64_t keyedHash(std::string_view name, const HashKey& key) {
   const char* const bytes = name.data();
   const std::size_t size = name.size();
   std::uint64_t hash = key.first ^ (0x9E3779B97F4A7C15ull * (size + 1));
@@ -64,6 +67,10 @@ std::uint64_t hashName(std::string_view name, const HashKey& key) {
   return hash;
 }
 
+}  // namespace
+
+std::uint64_t hashName(std::string_view name, const HashKey& key) { return keyedHash(name, key); }
+
 NameTable::Key NameTable::keyOf(std::string_view name) {
   Key key;
   key.bytes[0] = static_cast<char>(name.size() < 255 ? name.size() : 255);
@@ -86,7 +93,7 @@ VertexId NameTable::find(std::string_view name, std::uint64_t hash) const {
 }
 
 bool NameTable::find(std::string_view name, VertexId& id) const {
-  const VertexId found = find(name, hashName(name, key));
+  const VertexId found = find(name, keyedHash(name, key));
   if (found == freePlace) return false;
   id = found;
   return true;
@@ -97,7 +104,7 @@ void NameTable::growTable() {
   const std::size_t mask = grown.size() - 1;
   // By id, so that the names are read in the order in which they lie in memory.
   for (VertexId id = 0; id < names.size(); ++id) {
-    std::size_t place = static_cast<std::size_t>(hashName(nameOf(id), key)) & mask;
+    std::size_t place = static_cast<std::size_t>(keyedHash(nameOf(id), key)) & mask;
     while (grown[place].id != freePlace) place = (place + 1) & mask;
     grown[place].id = id;
     grown[place].key = keyOf(nameOf(id));
@@ -137,7 +144,7 @@ void NameTable::internAll(const std::string* batch, std::size_t count, VertexId*
   std::uint64_t hashes[chunk];
   for (std::size_t first = 0; first < count; first += chunk) {
     const std::size_t size = count - first < chunk ? count - first : chunk;
-    for (std::size_t k = 0; k < size; ++k) hashes[k] = hashName(batch[first + k], key);
+    for (std::size_t k = 0; k < size; ++k) hashes[k] = keyedHash(batch[first + k], key);
     if (!table.empty()) {
       const std::size_t mask = table.size() - 1;
       for (std::size_t k = 0; k < size; ++k) __builtin_prefetch(&table[static_cast<std::size_t>(hashes[k]) & mask]);

@@ -50,11 +50,7 @@ void Narration::writeLines(const char* text, const std::size_t* ends, std::size_
     writeDescriptor(text, ends, lines);
     return;
   }
-  std::size_t start = 0;
-  for (std::size_t k = 0; k < lines; ++k) {
-    if (!writeStream(text + start, ends[k] - start)) return;
-    start = ends[k];
-  }
+  writeStream(text, ends, lines);
 }
 
 // Between two write() calls the loop reads nothing but the next offset, and calls nothing that
@@ -90,14 +86,18 @@ bool Narration::finishWrite(const char* text, std::size_t size, long written) no
   }
 }
 
-bool Narration::writeStream(const char* text, std::size_t size) noexcept {
+void Narration::writeStream(const char* text, const std::size_t* ends, std::size_t lines) noexcept {
   std::streambuf* const buffer = stream->rdbuf();
-  bool written = false;
+  bool written = buffer != nullptr;
   try {
-    written = buffer != nullptr && buffer->sputn(text, static_cast<std::streamsize>(size)) == static_cast<std::streamsize>(size) &&
-              buffer->pubsync() != -1;
+    std::size_t start = 0;
+    for (std::size_t k = 0; k < lines && written; ++k) {
+      const auto size = static_cast<std::streamsize>(ends[k] - start);
+      written = buffer->sputn(text + start, size) == size && buffer->pubsync() != -1;
+      start = ends[k];
+    }
   } catch (...) {
+    written = false;
   }
   if (!written) stream->setstate(std::ios::badbit);  // as the stream's own insertions do
-  return written;
 }

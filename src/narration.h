@@ -125,7 +125,7 @@ class Narration {
   void writeLines(const char* text, const std::size_t* ends, std::size_t lines) noexcept;
   void writeDescriptor(const char* text, const std::size_t* ends, std::size_t lines) noexcept;
   bool finishWrite(const char* text, std::size_t size, long written) noexcept;
-  bool writeStream(const char* text, std::size_t size) noexcept;
+  void writeStream(const char* text, const std::size_t* ends, std::size_t lines) noexcept;
 
   static constexpr std::size_t burst = 256;  // queued lines that are written at once
   static constexpr std::size_t longText = 1 << 16;
