@@ -221,24 +221,30 @@ bool AdjacencyMap::removeFirstOccurrence(VertexId owner, std::uint32_t lastPosit
   ListEnd& listEnd = ends[owner];
   --listEnd.remaining;
   --namesInLists;
-  // The end of the list stays on a name that remains, so that its last name is read at once.
-  if (listEnd.remaining > 0) {
-    while (index[listEnd.end - 1].removed) --listEnd.end;
+  // The end of the list stays on a name that remains, so that its last name is read at once. It
+  // moves only when the name just removed was the last one, which is then in the cache.
+  if (firstRemaining == listEnd.end - 1) {
+    --listEnd.end;
+    while (listEnd.remaining > 0 && index[listEnd.end - 1].removed) --listEnd.end;
   }
   return true;
 }
 
 bool AdjacencyMap::removeEdge(VertexId u, VertexId v) {
-  addEntry(u);
-  addEntry(v);
-  if (namesInLists == 0) return false;
+  if (namesInLists == 0) {
+    addEntry(u);
+    addEntry(v);
+    return false;
+  }
   if (!indexCurrent) buildIndex();
   const std::uint32_t inListOfU = lastOccurrence(u, v);
   const std::uint32_t inListOfV = inListOfU != none ? index[inListOfU].reverseEntry : lastOccurrence(v, u);
   // The walk goes on from v: its end and the end of its list, near the reverse entry, are asked
-  // for now, while u's list is changed.
+  // for first, while v's entry is looked at and u's list is changed.
   __builtin_prefetch(&ends[v]);
   if (inListOfV != none) __builtin_prefetch(&index[inListOfV]);
+  addEntry(u);
+  addEntry(v);
   // For a loop both positions are the same one: the first call takes the first occurrence, the
   // second call the next one, if any.
   bool removed = removeFirstOccurrence(u, inListOfU);
