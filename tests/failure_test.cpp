@@ -41,19 +41,50 @@ constexpr rlim_t megabytes = 1 << 20;
 
 bool startsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
 
-// The program run in `directory` on the names in `input`, its address space limited to `limit`.
+// The program's session over the names in `input`, run in `scratch`.
 struct Session {
   testsupport::MeasuredRun run;
   std::string output;
 };
-Session runSession(const ScratchDirectory& scratch, const std::string& input, rlim_t limit = RLIM_INFINITY) {
+Session runSession(const ScratchDirectory& scratch, const std::string& input, const testsupport::ChildSetup& setup = {}) {
   scratch.write("names", input);
   const int in = open(scratch.file("names").c_str(), O_RDONLY | O_CLOEXEC);
   Session session;
-  session.run = testsupport::runOnDescriptor(scratch.path, in, scratch.file("output"), limit);
+  session.run = testsupport::runOnDescriptor(scratch.path, in, scratch.file("output"), setup);
   close(in);
   session.output = testsupport::readWholeFile(scratch.file("output"));
   return session;
+}
+
+testsupport::ChildSetup withAddressSpace(rlim_t bytes) {
+  testsupport::ChildSetup setup;
+  setup.addressSpace = bytes;
+  return setup;
+}
+
+// The program with the library that makes its calls fail, told how by `variable`.
+testsupport::ChildSetup withFailingCalls(const std::string& variable, const std::string& value) {
+  testsupport::ChildSetup setup;
+  setup.environment = {{"LD_PRELOAD", FAILING_CALLS}, {variable, value}};
+  return setup;
+}
+
+// A cycle of `vertices` vertices, listed both ways: about 22 bytes a line.
+void writeCycle(const ScratchDirectory& scratch, const std::string& name, int vertices) {
+  std::ofstream file(scratch.file(name), std::ios::binary);
+  file << vertices << '\n';
+  for (int v = 0; v < vertices; ++v) {
+    file << 'v' << v << " : v" << (v + 1) % vertices << " v" << (v + vertices - 1) % vertices << '\n';
+  }
+}
+
+// What a session that failed part way has written: the beginning of the whole session's output,
+// up to a line end, and no report of a graph read in part.
+void expectCutShort(const std::string& cut, const std::string& whole) {
+  EXPECT_LT(cut.size(), whole.size());
+  EXPECT_TRUE(startsWith(whole, cut)) << "not a prefix of the whole run's output";
+  EXPECT_EQ(cut.back(), '\n');
+  EXPECT_EQ(cut.find("has been verified"), std::string::npos);
 }
 
 // Tokens of a line behind the 500th are skipped as they are read: a line that carries 80 MB of
@@ -75,7 +106,7 @@ TEST(MemoryLimit, IgnoredTokensOfALongLineAreNotHeld) {
   }
   scratch.write("short.txt", before + after);
   const Session whole = runSession(scratch, "short.txt\n");
-  const Session limited = runSession(scratch, "long.txt\n", 64 * megabytes);
+  const Session limited = runSession(scratch, "long.txt\n", withAddressSpace(64 * megabytes));
   EXPECT_EQ(limited.run.status, 0);
   EXPECT_EQ(limited.run.errors, "");
   std::string expectedOutput = whole.output;
@@ -91,23 +122,13 @@ TEST(MemoryLimit, IgnoredTokensOfALongLineAreNotHeld) {
 TEST(MemoryLimit, GraphTooBigEndsWithTheMessage) {
   if (addressSanitizer) GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
   const ScratchDirectory scratch;
-  {
-    const int vertices = 50'000;
-    std::ofstream file(scratch.file("cycle.txt"), std::ios::binary);
-    file << vertices << '\n';
-    for (int v = 0; v < vertices; ++v) {
-      file << 'v' << v << " : v" << (v + 1) % vertices << " v" << (v + vertices - 1) % vertices << '\n';
-    }
-  }
+  writeCycle(scratch, "cycle.txt", 50'000);
   const Session whole = runSession(scratch, "cycle.txt\n");
   ASSERT_EQ(whole.run.status, 0);
-  const Session limited = runSession(scratch, "cycle.txt\n", 12 * megabytes);
+  const Session limited = runSession(scratch, "cycle.txt\n", withAddressSpace(12 * megabytes));
   EXPECT_EQ(limited.run.status, 3);
   EXPECT_EQ(limited.run.errors, "eulersolver: out of memory while reading cycle.txt\n");
-  EXPECT_LT(limited.output.size(), whole.output.size());
-  EXPECT_TRUE(startsWith(whole.output, limited.output)) << "not a prefix of the whole run's output";
-  EXPECT_EQ(limited.output.back(), '\n');
-  EXPECT_EQ(limited.output.find("has been verified"), std::string::npos);
+  expectCutShort(limited.output, whole.output);
 }
 
 // /proc/self/mem opens, and its first read fails.
@@ -118,6 +139,18 @@ TEST(ReadFailure, GraphFileThatCannotBeReadEndsTheProgram) {
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.errors, "eulersolver: cannot read /proc/self/mem: Input/output error\n");
   EXPECT_EQ(run.output, good.output.substr(0, good.output.size() - 1));
+}
+
+// The graph file is read 64 KiB at a time; the tenth read fails, as a disk going bad would.
+TEST(ReadFailure, ReadThatFailsInTheMiddleOfAGraphFile) {
+  const ScratchDirectory scratch;
+  writeCycle(scratch, "cycle.txt", 50'000);
+  const Session whole = runSession(scratch, "cycle.txt\nthree_vertices.txt\n");
+  const Session failed = runSession(scratch, "cycle.txt\nthree_vertices.txt\n",
+                                    withFailingCalls("EULERSOLVER_TEST_FAILING_READ", "10"));
+  EXPECT_EQ(failed.run.status, 2);
+  EXPECT_EQ(failed.run.errors, "eulersolver: cannot read cycle.txt: Input/output error\n");
+  expectCutShort(failed.output, whole.output);
 }
 
 // Gives the bytes of `content` and then fails, as a disk that goes bad in the middle of a file.
@@ -179,8 +212,8 @@ TEST(StandardInput, NonBlockingPipeFedSlowlyGivesEveryPass) {
   ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
   ASSERT_EQ(fcntl(ends[0], F_SETFL, fcntl(ends[0], F_GETFL) | O_NONBLOCK), 0);
   const ScratchDirectory scratch;
-  const testsupport::MeasuredRun run =
-      testsupport::runOnDescriptor(TEST_DATA_DIR, ends[0], scratch.file("output"), RLIM_INFINITY, [&] {
+  testsupport::ChildSetup feeding;
+  feeding.whileRunning = [&] {
         close(ends[0]);
         // A program that stopped reading must fail this test, not end it.
         const auto previous = signal(SIGPIPE, SIG_IGN);
@@ -190,10 +223,20 @@ TEST(StandardInput, NonBlockingPipeFedSlowlyGivesEveryPass) {
         }
         close(ends[1]);
         signal(SIGPIPE, previous);
-      });
+      };
+  const testsupport::MeasuredRun run = testsupport::runOnDescriptor(TEST_DATA_DIR, ends[0], scratch.file("output"), feeding);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(testsupport::readWholeFile(scratch.file("output")), atOnce.output);
+}
+
+// A write() that writes nothing, tried again, would most likely write nothing again, without end.
+TEST(StandardOutput, WriteThatWritesNothingFails) {
+  const ScratchDirectory scratch;
+  const Session session = runSession(scratch, "missing.txt\n", withFailingCalls("EULERSOLVER_TEST_EMPTY_WRITES", "1"));
+  EXPECT_EQ(session.run.status, 1);
+  EXPECT_EQ(session.run.errors, "eulersolver: cannot write to standard output: write() wrote nothing\n");
+  EXPECT_EQ(session.output, "");
 }
 
 }  // namespace

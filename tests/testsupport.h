@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -71,12 +73,17 @@ struct MeasuredRun {
   std::string errors;
 };
 
+// How the program's process is set up beyond its standard input and output.
+struct ChildSetup {
+  rlim_t addressSpace = RLIM_INFINITY;                            // bytes
+  std::vector<std::pair<std::string, std::string>> environment;  // variables set for it
+  std::function<void()> whileRunning;                            // called once it has started
+};
+
 // Runs the program in `directory` with standard input from the descriptor `input` and standard
-// output to the file `output`, its address space limited to `addressSpace` bytes, and measures
-// its own process. `whileRunning` is called once the program has started.
+// output to the file `output`, and measures its own process.
 inline MeasuredRun runOnDescriptor(const std::string& directory, int input, const std::string& output,
-                                   rlim_t addressSpace = RLIM_INFINITY,
-                                   const std::function<void()>& whileRunning = nullptr) {
+                                   const ChildSetup& setup = {}) {
   const ScratchDirectory scratch;
   const std::string errors = scratch.file("errors");
   const pid_t child = fork();
@@ -87,18 +94,20 @@ inline MeasuredRun runOnDescriptor(const std::string& directory, int input, cons
     dup2(input, 0);
     dup2(out, 1);
     dup2(err, 2);
-    const rlimit limit{addressSpace, addressSpace};
-    if (addressSpace != RLIM_INFINITY && setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
-    // Under the address sanitizer, freed blocks would otherwise be held back and counted.
+    const rlimit limit{setup.addressSpace, setup.addressSpace};
+    if (setup.addressSpace != RLIM_INFINITY && setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
+    for (const auto& variable : setup.environment) setenv(variable.first.c_str(), variable.second.c_str(), 1);
+    // Under the address sanitizer, freed blocks would otherwise be held back and counted, and a
+    // preloaded library would stop the program.
     const char* const options = std::getenv("ASAN_OPTIONS");
-    const std::string asanOptions = std::string(options != nullptr ? options : "") + ":quarantine_size_mb=0";
+    const std::string asanOptions = std::string(options != nullptr ? options : "") + ":quarantine_size_mb=0:verify_asan_link_order=0";
     setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
     execl(EULERSOLVER_PROGRAM, EULERSOLVER_PROGRAM, static_cast<char*>(nullptr));
     _exit(127);
   }
   MeasuredRun run;
   if (child < 0) return run;
-  if (whileRunning) whileRunning();
+  if (setup.whileRunning) setup.whileRunning();
   int status = 0;
   rusage usage{};
   if (wait4(child, &status, 0, &usage) != child) return run;
