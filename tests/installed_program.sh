@@ -15,7 +15,7 @@ if ! "$cmake_program" --install "$build_directory" --prefix "$prefix" > "$prefix
   exit 1
 fi
 
-cmp "$source_directory/man/eulersolver.1" "$prefix/share/man/man1/eulersolver.1"
+cmp "$build_directory/man/eulersolver.1" "$prefix/share/man/man1/eulersolver.1"
 
 status=0
 (cd "$source_directory/examples" && printf 'stitches.txt\n' | "$prefix/bin/eulersolver" > "$prefix/output") || status=$?

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package in a build directory of its own and checks that it holds the program
-# and its manual page where `cmake --install` puts them, and that the packed program runs.
+# and its manual page where `cmake --install` puts them, that the packed program runs, and that
+# the manual page shows the package's version.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -25,3 +26,10 @@ trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$package" "$unpacked"
 (cd examples && printf 'stitches.txt\n' | "$unpacked/usr/bin/eulersolver") | diff tests/data/examples/stitches.out -
 echo "the packed program runs"
+
+# The manual page names the version of the package; both come from the project's version.
+version=$(dpkg-deb -f "$package" Version)
+if ! grep -q "^\.TH .*\"eulersolver $version\"" "$unpacked/usr/share/man/man1/eulersolver.1"; then
+  echo "error: the packed manual page does not name version $version" >&2
+  exit 1
+fi
