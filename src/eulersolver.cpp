@@ -218,6 +218,11 @@ void EulerSolver::verifyAdjacency() {
   // Whether a neighbour lists the vertex back is read from the lists as the file gave them: a
   // reverse entry added for one vertex never decides the test for another.
   AdjacencyInfo.buildIndex();
+  // A trace tells the repair's additions from the file's names by the lengths of the lists before.
+  std::vector<std::size_t> listedDegrees;
+  if (trace != nullptr) {
+    for (const VertexName& name : Vertices) listedDegrees.push_back(AdjacencyInfo.degree(AdjacencyInfo.idOf(name)));
+  }
   VertexId expected = 0;
   for (std::size_t position = 0; withinReach(position); ++position) {
     const VertexId thisVertex = lookupInOrder(position, expected);
@@ -237,6 +242,7 @@ void EulerSolver::verifyAdjacency() {
     if (degree % 2 != 0) allEven = false;
   }
   edgeCount = static_cast<std::int32_t>(degreeSum / 2);
+  if (trace != nullptr) traceGraph(listedDegrees);
 
   out << lineBreak << lineBreak << lineBreak
       << reportStars << lineBreak
@@ -319,12 +325,41 @@ void EulerSolver::copyOut(const Walk& walk, Circuit& circuit) const {
   }
 }
 
+void EulerSolver::traceGraph(const std::vector<std::size_t>& listedDegrees) {
+  *trace = SearchTrace();
+  trace->vertices.resize(Vertices.size());
+  for (std::size_t position = 0; position < Vertices.size(); ++position) {
+    SearchTrace::Vertex& vertex = trace->vertices[position];
+    vertex.name = Vertices[position];
+    vertex.neighbors = AdjacencyInfo.namesIn(vertex.name);
+    vertex.addedByRepair = vertex.neighbors.size() - listedDegrees[position];
+  }
+  trace->edgeCount = edgeCount;
+}
+
+void EulerSolver::traceWalk(const Walk& walk, bool closed, std::size_t position) {
+  SearchTrace::Walk& traced = trace->walks.emplace_back();
+  traced.start = AdjacencyInfo.nameOf(walk[0]);
+  traced.vertices.reserve(walk.size());
+  for (const VertexId id : walk) traced.vertices.emplace_back(AdjacencyInfo.nameOf(id));
+  traced.closed = closed;
+  traced.stitchPosition = position;
+}
+
+void EulerSolver::traceEnd(SearchTrace::Outcome outcome, const Circuit& circuit) {
+  trace->outcome = outcome;
+  trace->edgesLeft = edgeCount;
+  trace->circuit.assign(circuit.begin(), circuit.end());
+}
+
 // The solution is built as ids and handed to the caller's circuit at the end; what the caller sees
 // is the same as if every walk and stitch had been made in it directly.
 bool EulerSolver::findEulerCircuit(Circuit& circuit) {
+  if (trace != nullptr) trace->walks.clear();
   if (edgeCount == 0 || vertexCount == 0 || Vertices.empty()) {
     out << lineBreak << "Empty graph! No graph information found here." << lineBreak;
     circuit.clear();
+    if (trace != nullptr) traceEnd(SearchTrace::Outcome::emptyGraph, circuit);
     return false;
   }
   const VertexName& firstVertex = Vertices[0];
@@ -336,12 +371,15 @@ bool EulerSolver::findEulerCircuit(Circuit& circuit) {
   Walk solution, newCircuit;
   solution.reserve(static_cast<std::size_t>(edgeCount) + 1);
   newCircuit.reserve(static_cast<std::size_t>(edgeCount) + 1);
-  if (!walkFrom(AdjacencyInfo.lookup(firstVertex), solution)) {
+  const bool firstClosed = walkFrom(AdjacencyInfo.lookup(firstVertex), solution);
+  if (trace != nullptr) traceWalk(solution, firstClosed, 0);
+  if (!firstClosed) {
     out << lineBreak
         << "No exhaustive circuit exists starting at Vertices[0]=." << firstVertex << lineBreak
         << "There is no Euler circuit for this graph!" << lineBreak
         << lineBreak;
     copyOut(solution, circuit);
+    if (trace != nullptr) traceEnd(SearchTrace::Outcome::firstWalkNotClosed, circuit);
     return false;
   }
 
@@ -362,11 +400,14 @@ bool EulerSolver::findEulerCircuit(Circuit& circuit) {
         << "using the remaining unused edges." << lineBreak
         << lineBreak;
     newCircuit.clear();
-    if (!walkFrom(startingVertex, newCircuit)) {
+    const bool closed = walkFrom(startingVertex, newCircuit);
+    if (trace != nullptr) traceWalk(newCircuit, closed, position);
+    if (!closed) {
       out << "No exhaustive circuit could be found starting at " << name << lineBreak
           << "There is no Euler circuit for this graph!" << lineBreak
           << searchStars << lineBreak;
       copyOut(solution, circuit);
+      if (trace != nullptr) traceEnd(SearchTrace::Outcome::laterWalkNotClosed, circuit);
       return false;
     }
     out << searchStars << lineBreak << lineBreak << "Found a new circuit starting at " << name << " found:" << lineBreak;
@@ -380,6 +421,9 @@ bool EulerSolver::findEulerCircuit(Circuit& circuit) {
   // The names of the circuit are about to be copied out; the index of the edges is of no more use.
   AdjacencyInfo.releaseIndex();
   copyOut(solution, circuit);
+  if (trace != nullptr) {
+    traceEnd(edgeCount != 0 ? SearchTrace::Outcome::notConnected : SearchTrace::Outcome::eulerCircuit, circuit);
+  }
   if (edgeCount != 0) {
     out << "This graph is not a connected graph. " << lineBreak
         << "No Euler circuit exisit for this graph!" << lineBreak
