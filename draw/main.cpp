@@ -1,0 +1,184 @@
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <new>
+#include <sstream>
+#include <string>
+
+#include "drawing.h"
+#include "picture.h"
+#include "render.h"
+
+namespace {
+
+constexpr std::size_t layoutLimit = 5000;  // edges; beyond, nobody can read the picture anyway
+
+struct Config {
+  std::string format = "dot";
+  std::string output;  // standard output when empty
+  std::string layout;  // by the size of the graph when empty
+  bool force = false;
+  std::string fileName;
+};
+
+enum class ArgsStatus { proceed, success, failure };
+
+void usage(std::ostream& o) {
+  o << "Usage: eulerdraw [options] FILE\n"
+       "Draws the graph in the graph file FILE and the Euler circuit that eulersolver finds in it:\n"
+       "each edge numbered by its place in the circuit and coloured by the walk that took it.\n"
+       "\n"
+       "  -T FORMAT   dot (the default), svg, png or pdf\n"
+       "  -o OUT      write to the file OUT instead of standard output\n"
+       "  -K LAYOUT   the Graphviz layout: neato, circo, dot, fdp or sfdp\n"
+       "              (default neato, or sfdp for more than 200 vertices)\n"
+       "  --force     lay out graphs of more than "
+    << layoutLimit << " edges too\n"
+       "  --help      show this text and exit\n"
+       "  --version   show the version and exit\n";
+}
+
+void version(std::ostream& o) {
+  o << "eulerdraw " << EULERDRAW_VERSION;
+  if (canRender()) {
+    o << " (Graphviz " << graphvizVersion() << ")\n";
+  } else {
+    o << " (built without Graphviz: DOT output only)\n";
+  }
+}
+
+bool oneOf(const std::string& value, std::initializer_list<const char*> allowed) {
+  for (const char* const candidate : allowed) {
+    if (value == candidate) return true;
+  }
+  return false;
+}
+
+ArgsStatus processArgs(int argc, char** argv, Config& config) {
+  for (int k = 1; k < argc; ++k) {
+    const std::string arg = argv[k];
+    if (arg == "--help") {
+      usage(std::cout);
+      return ArgsStatus::success;
+    }
+    if (arg == "--version") {
+      version(std::cout);
+      return ArgsStatus::success;
+    }
+    if (arg == "--force") {
+      config.force = true;
+      continue;
+    }
+    if (arg.size() >= 2 && arg[0] == '-' && std::strchr("ToK", arg[1]) != nullptr) {
+      // Graphviz's own spelling, -Tsvg, as well as -T svg.
+      std::string value = arg.substr(2);
+      if (value.empty()) {
+        if (k + 1 == argc) {
+          std::cerr << "eulerdraw: option " << arg << " needs a value\n";
+          return ArgsStatus::failure;
+        }
+        value = argv[++k];
+      }
+      if (arg[1] == 'T') {
+        if (!oneOf(value, {"dot", "svg", "png", "pdf"})) {
+          std::cerr << "eulerdraw: unknown format '" << value << "': use dot, svg, png or pdf\n";
+          return ArgsStatus::failure;
+        }
+        config.format = value;
+      } else if (arg[1] == 'K') {
+        if (!oneOf(value, {"neato", "circo", "dot", "fdp", "sfdp"})) {
+          std::cerr << "eulerdraw: unknown layout '" << value << "': use neato, circo, dot, fdp or sfdp\n";
+          return ArgsStatus::failure;
+        }
+        config.layout = value;
+      } else {
+        config.output = value;
+      }
+      continue;
+    }
+    if (arg.size() > 1 && arg[0] == '-') {
+      std::cerr << "eulerdraw: unknown option '" << arg << "'\n";
+      usage(std::cerr);
+      return ArgsStatus::failure;
+    }
+    if (!config.fileName.empty()) {
+      std::cerr << "eulerdraw: one graph file at a time, not both " << config.fileName << " and " << arg << '\n';
+      return ArgsStatus::failure;
+    }
+    config.fileName = arg;
+  }
+  if (config.fileName.empty()) {
+    std::cerr << "eulerdraw: no graph file given\n";
+    usage(std::cerr);
+    return ArgsStatus::failure;
+  }
+  return ArgsStatus::proceed;
+}
+
+bool writeOut(const Config& config, const std::string& bytes) {
+  if (config.output.empty()) {
+    std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::cout.flush();
+    if (std::cout) return true;
+    std::cerr << "eulerdraw: cannot write to standard output\n";
+    return false;
+  }
+  std::ofstream file(config.output, std::ios::binary);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  if (file) return true;
+  std::cerr << "eulerdraw: cannot write " << config.output << '\n';
+  return false;
+}
+
+int draw(const Config& config) {
+  SearchTrace trace;
+  if (!traceGraphFile(config.fileName, trace)) {
+    std::cerr << "eulerdraw: cannot open " << config.fileName << '\n';
+    return 1;
+  }
+  Picture picture = makePicture(trace, config.fileName);
+  if (!config.layout.empty()) picture.layout = config.layout;
+  std::ostringstream dot;
+  writeDot(picture, dot);
+  if (config.format == "dot") return writeOut(config, dot.str()) ? 0 : 1;
+
+  if (!canRender()) {
+    std::cerr << "eulerdraw: this eulerdraw was built without Graphviz and writes -T dot only; "
+                 "render the DOT with Graphviz's dot -T" << config.format << '\n';
+    return 1;
+  }
+  if (picture.edges.size() > layoutLimit && !config.force) {
+    std::cerr << "eulerdraw: " << config.fileName << " has " << picture.edges.size() << " edges, more than the "
+              << layoutLimit << " that eulerdraw lays out; use -T dot, or --force to lay it out anyway\n";
+    return 1;
+  }
+  std::string output, errors;
+  const bool rendered = render(dot.str(), picture.layout, config.format, output, errors);
+  std::cerr << errors;
+  if (!rendered) {
+    std::cerr << "eulerdraw: Graphviz could not draw " << config.fileName << '\n';
+    return 1;
+  }
+  return writeOut(config, output) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    std::ios::sync_with_stdio(false);
+    Config config;
+    switch (processArgs(argc, argv, config)) {
+      case ArgsStatus::success: return 0;
+      case ArgsStatus::failure: return 2;
+      case ArgsStatus::proceed: break;
+    }
+    return draw(config);
+  } catch (const std::bad_alloc&) {
+    // Avoid further allocation attempts.
+    std::fputs("eulerdraw: out of memory\n", stderr);
+  }
+  return 1;
+}

@@ -1,0 +1,308 @@
+#include "picture.h"
+
+#include <cstdint>
+#include <list>
+#include <ostream>
+#include <unordered_map>
+#include <utility>
+
+#include "dotwriting.h"
+
+namespace {
+
+using Outcome = SearchTrace::Outcome;
+
+// Okabe and Ito's palette, without its yellow, which is too pale for lines and is the fill of the
+// vertices of odd degree instead.
+const char* const palette[] = {"#0072B2", "#D55E00", "#009E73", "#CC79A7", "#E69F00", "#56B4E9", "#000000"};
+const char* const oddFill = "#F0E442";
+const char* const unusedColour = "#A0A0A0";
+constexpr std::size_t namedAtMost = 12;  // names listed in a line of the legend
+
+std::uint64_t pairKey(std::size_t u, std::size_t v) {
+  if (u > v) std::swap(u, v);
+  return (static_cast<std::uint64_t>(u) << 32) | static_cast<std::uint64_t>(v);
+}
+
+// The edges between two vertices, as the lists after the repair give them: as many as the fuller
+// side lists (a loop stands twice in its list per edge), each used at most once by the walks.
+struct VertexPair {
+  std::size_t fromLower = 0, fromHigher = 0;  // entries in the list of each end
+  std::size_t unused = 0;
+  bool oneSided = false;
+};
+
+class PictureBuilder {
+ public:
+  PictureBuilder(const SearchTrace& trace, Picture& picture) : trace(trace), picture(picture) {}
+
+  void build() {
+    addNodes();
+    countPairs();
+    numberWalks();
+    addUnusedEdges();
+  }
+
+ private:
+  std::size_t nodeOf(const VertexName& name) {
+    const auto [place, added] = nodeIndex.try_emplace(name, picture.nodes.size());
+    if (added) picture.nodes.push_back(Picture::Node{name});
+    return place->second;
+  }
+
+  void addNodes() {
+    nodeIndex.reserve(trace.vertices.size());
+    for (const SearchTrace::Vertex& vertex : trace.vertices) {
+      Picture::Node& node = picture.nodes[nodeOf(vertex.name)];
+      node.oddDegree = vertex.neighbors.size() % 2 != 0;
+    }
+    if (!picture.nodes.empty()) picture.nodes[0].start = true;
+  }
+
+  void countPairs() {
+    for (std::size_t u = 0; u < trace.vertices.size(); ++u) {
+      const SearchTrace::Vertex& vertex = trace.vertices[u];
+      for (std::size_t k = 0; k < vertex.neighbors.size(); ++k) {
+        const std::size_t v = nodeOf(vertex.neighbors[k]);
+        const auto [place, added] = pairs.try_emplace(pairKey(u, v));
+        if (added) pairOrder.push_back(place->first);
+        VertexPair& pair = place->second;
+        ++(u <= v ? pair.fromLower : pair.fromHigher);
+        if (k >= vertex.neighbors.size() - vertex.addedByRepair) pair.oneSided = true;
+      }
+    }
+    for (auto& [key, pair] : pairs) {
+      const bool loop = (key >> 32) == (key & 0xFFFFFFFFu);
+      pair.unused = loop ? (pair.fromLower + 1) / 2 : std::max(pair.fromLower, pair.fromHigher);
+    }
+  }
+
+  void addEdge(std::size_t walk, std::size_t step) {
+    const std::vector<VertexName>& vertices = trace.walks[walk].vertices;
+    Picture::Edge edge;
+    edge.tail = nodeOf(vertices[step]);
+    edge.head = nodeOf(vertices[step + 1]);
+    edge.number = picture.edges.size() + 1;
+    edge.walk = walk;
+    VertexPair& pair = pairs[pairKey(edge.tail, edge.head)];
+    if (pair.unused > 0) --pair.unused;
+    edge.oneSided = pair.oneSided;
+    picture.edges.push_back(edge);
+  }
+
+  // The solution is rebuilt walk by walk: each closed walk after the first takes the place of the
+  // vertex at its stitch position, so its steps go in before the step that left that vertex. The
+  // scan that made the stitches only moves forward, and so does the cursor here.
+  void numberWalks() {
+    using Step = std::pair<std::size_t, std::size_t>;  // walk, step within it
+    std::list<Step> solution;
+    const std::vector<SearchTrace::Walk>& walks = trace.walks;
+    const bool firstClosed = !walks.empty() && walks[0].closed;
+    auto cursor = solution.end();
+    std::size_t cursorPosition = 0;
+    for (std::size_t walk = 0; walk < walks.size(); ++walk) {
+      const SearchTrace::Walk& traced = walks[walk];
+      picture.walks.push_back(Picture::Walk{traced.start, traced.vertices.back(), traced.vertices.size() - 1,
+                                            traced.closed, traced.stitchPosition});
+      if (!traced.closed || !firstClosed) {
+        picture.nodes[nodeOf(traced.vertices.back())].endOfWalk = walk;
+        continue;
+      }
+      if (walk == 0) {
+        for (std::size_t step = 0; step + 1 < traced.vertices.size(); ++step) solution.emplace_back(walk, step);
+        cursor = solution.begin();
+        continue;
+      }
+      while (cursorPosition < traced.stitchPosition && cursor != solution.end()) {
+        ++cursor;
+        ++cursorPosition;
+      }
+      auto inserted = cursor;
+      for (std::size_t step = traced.vertices.size() - 1; step-- > 0;) inserted = solution.insert(inserted, Step(walk, step));
+      cursor = inserted;
+    }
+    for (const Step& step : solution) addEdge(step.first, step.second);
+    // A walk that did not close is in no solution: its edges follow, in the order it took them.
+    for (std::size_t walk = 0; walk < walks.size(); ++walk) {
+      if (walks[walk].closed && firstClosed) continue;
+      for (std::size_t step = 0; step + 1 < walks[walk].vertices.size(); ++step) addEdge(walk, step);
+    }
+  }
+
+  void addUnusedEdges() {
+    for (const std::uint64_t key : pairOrder) {
+      const VertexPair& pair = pairs[key];
+      for (std::size_t k = 0; k < pair.unused; ++k) {
+        Picture::Edge edge;
+        edge.tail = static_cast<std::size_t>(key >> 32);
+        edge.head = static_cast<std::size_t>(key & 0xFFFFFFFFu);
+        edge.oneSided = pair.oneSided;
+        picture.edges.push_back(edge);
+      }
+      picture.unusedEdges += pair.unused;
+    }
+  }
+
+  const SearchTrace& trace;
+  Picture& picture;
+  std::unordered_map<VertexName, std::size_t> nodeIndex;
+  std::unordered_map<std::uint64_t, VertexPair> pairs;
+  std::vector<std::uint64_t> pairOrder;  // in the order the lists first name them
+};
+
+std::string plural(std::size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// "a, b and c" for the first names of `total`, with how many more there are.
+std::string listed(const std::vector<std::string>& names, std::size_t total) {
+  const std::size_t shown = total > namedAtMost ? namedAtMost - 1 : total;
+  std::string text;
+  for (std::size_t k = 0; k < shown; ++k) {
+    if (k > 0) text += (k + 1 == total ? " and " : ", ");
+    text += names[k];
+  }
+  if (shown < total) text += " and " + std::to_string(total - shown) + " more";
+  return text;
+}
+
+void writeNode(const Picture& picture, std::size_t index, std::ostream& out) {
+  using dotwriting::quoted;
+  const Picture::Node& node = picture.nodes[index];
+  out << "  v" << index << " [label=" << quoted(dotwriting::labelValue(dotwriting::displayName(node.name)));
+  if (node.start) out << ", peripheries=2";
+  if (node.oddDegree) out << ", fillcolor=" << quoted(oddFill);
+  if (node.endOfWalk != Picture::noWalk) {
+    out << ", color=" << quoted(walkColour(node.endOfWalk)) << ", penwidth=4";
+  }
+  out << "];\n";
+}
+
+void writeEdge(const Picture::Edge& edge, std::ostream& out) {
+  using dotwriting::quoted;
+  out << "  v" << edge.tail << " -- v" << edge.head << " [";
+  if (edge.number == 0) {
+    out << "color=" << quoted(unusedColour);
+  } else {
+    const char* const colour = walkColour(edge.walk);
+    out << "label=" << quoted(std::to_string(edge.number)) << ", color=" << quoted(colour) << ", fontcolor=" << quoted(colour);
+  }
+  if (edge.oneSided) out << ", style=dashed";
+  out << "];\n";
+}
+
+// One cell per row, each aligned left: cells side by side would share out the width of the
+// headline between them. A walk's line begins with a stroke in its colour.
+void writeLegend(const Picture& picture, std::ostream& out) {
+  using dotwriting::htmlText;
+  const Legend legend = legendOf(picture);
+  out << "  label=<<table border=\"0\" cellborder=\"0\" cellspacing=\"3\" cellpadding=\"1\">\n"
+      << "    <tr><td align=\"left\"><b>" << htmlText(legend.headline) << "</b></td></tr>\n";
+  for (std::size_t walk = 0; walk < legend.walkLines.size(); ++walk) {
+    out << "    <tr><td align=\"left\"><font color=\"" << walkColour(walk) << "\"><b>\u2501\u2501\u2501</b></font> "
+        << htmlText(legend.walkLines[walk]) << "</td></tr>\n";
+  }
+  for (const std::string& note : legend.notes) {
+    out << "    <tr><td align=\"left\">" << htmlText(note) << "</td></tr>\n";
+  }
+  out << "  </table>>;\n";
+}
+
+}  // namespace
+
+Picture makePicture(const SearchTrace& trace, const std::string& title) {
+  Picture picture;
+  picture.title = title;
+  picture.outcome = trace.outcome;
+  PictureBuilder(trace, picture).build();
+  picture.layout = defaultLayout(picture);
+  return picture;
+}
+
+std::string defaultLayout(const Picture& picture) {
+  // neato draws a small graph as one would on the board; its cost grows with the square of the
+  // vertices, so larger graphs go to the multilevel sfdp.
+  return picture.nodes.size() <= 200 ? "neato" : "sfdp";
+}
+
+const char* walkColour(std::size_t walk) { return palette[walk % (sizeof palette / sizeof palette[0])]; }
+
+Legend legendOf(const Picture& picture) {
+  using dotwriting::displayName;
+  Legend legend;
+  const std::string title = displayName(picture.title);
+  const std::string start = picture.nodes.empty() ? std::string() : displayName(picture.nodes[0].name);
+  const std::size_t failedWalk = picture.walks.empty() ? 0 : picture.walks.size() - 1;
+  switch (picture.outcome) {
+    case Outcome::eulerCircuit:
+      legend.headline = "Euler circuit of " + title + ": " + plural(picture.edges.size(), "edge", "edges") +
+                        " from " + start + ", numbered in circuit order";
+      break;
+    case Outcome::emptyGraph:
+      legend.headline = "No Euler circuit in " + title + ": the graph is empty, there is no edge to walk";
+      break;
+    case Outcome::firstWalkNotClosed:
+    case Outcome::laterWalkNotClosed:
+      legend.headline = "No Euler circuit in " + title + ": walk " + std::to_string(failedWalk + 1) + " from " +
+                        displayName(picture.walks[failedWalk].start) + " did not close, it ended at " +
+                        displayName(picture.walks[failedWalk].end);
+      break;
+    case Outcome::notConnected:
+      legend.headline = "No Euler circuit in " + title + ": the graph is not connected, " +
+                        plural(picture.unusedEdges, "edge", "edges") + " left unused (grey)";
+      break;
+    case Outcome::notSearched:
+      legend.headline = title + ": not searched";
+      break;
+  }
+  for (std::size_t walk = 0; walk < picture.walks.size(); ++walk) {
+    const Picture::Walk& traced = picture.walks[walk];
+    std::string line = "walk " + std::to_string(walk + 1) + " from " + displayName(traced.start) + ": " +
+                       plural(traced.edges, "edge", "edges") + ", ";
+    if (!traced.closed || (walk > 0 && !picture.walks[0].closed)) {
+      line += "did not close, ended at " + displayName(traced.end) + " (thick border)";
+    } else if (walk == 0) {
+      line += "the first solution";
+    } else {
+      line += "stitched in at position " + std::to_string(traced.stitchPosition);
+    }
+    legend.walkLines.push_back(line);
+  }
+
+  std::vector<std::string> oneSided;
+  std::size_t oneSidedCount = 0;
+  for (const Picture::Edge& edge : picture.edges) {
+    if (!edge.oneSided) continue;
+    if (++oneSidedCount <= namedAtMost) {
+      oneSided.push_back(displayName(picture.nodes[edge.tail].name) + "\u2013" + displayName(picture.nodes[edge.head].name));
+    }
+  }
+  if (oneSidedCount > 0) {
+    legend.notes.push_back("dashed, listed at one end only (the repair added the other): " + listed(oneSided, oneSidedCount));
+  }
+
+  if (picture.outcome != Outcome::eulerCircuit) {
+    std::vector<std::string> odd;
+    std::size_t oddCount = 0;
+    for (const Picture::Node& node : picture.nodes) {
+      if (node.oddDegree) ++oddCount;
+      if (node.oddDegree && odd.size() < namedAtMost) odd.push_back(displayName(node.name));
+    }
+    legend.notes.push_back(odd.empty() ? "every vertex has an even degree"
+                                       : "odd degree (filled): " + listed(odd, oddCount));
+  }
+  return legend;
+}
+
+void writeDot(const Picture& picture, std::ostream& out) {
+  out << "graph eulerdraw {\n"
+      << "  graph [layout=" << dotwriting::quoted(picture.layout)
+      << ", overlap=false, splines=true, outputorder=edgesfirst, pad=0.3, fontname=\"Helvetica\", fontsize=14, "
+         "labelloc=b, labeljust=l];\n"
+      << "  node [shape=circle, style=filled, fillcolor=white, fontname=\"Helvetica\", fontsize=14, margin=0.04];\n"
+      << "  edge [penwidth=2, len=1.4, fontname=\"Helvetica-Bold\", fontsize=13];\n";
+  for (std::size_t index = 0; index < picture.nodes.size(); ++index) writeNode(picture, index, out);
+  for (const Picture::Edge& edge : picture.edges) writeEdge(edge, out);
+  writeLegend(picture, out);
+  out << "}\n";
+}
