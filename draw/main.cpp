@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "drawing.h"
+#include "input.h"
 #include "picture.h"
 #include "render.h"
 
@@ -116,16 +118,19 @@ ArgsStatus processArgs(int argc, char** argv, Config& config) {
   return ArgsStatus::proceed;
 }
 
-bool writeOut(const Config& config, const std::string& bytes) {
+// Writes the output through `write`, given the stream it goes to: the file -o names, or standard
+// output.
+template <typename Write>
+bool writeOut(const Config& config, Write write) {
   if (config.output.empty()) {
-    std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    write(std::cout);
     std::cout.flush();
     if (std::cout) return true;
     std::cerr << "eulerdraw: cannot write to standard output\n";
     return false;
   }
   std::ofstream file(config.output, std::ios::binary);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (file) write(file);
   file.close();
   if (file) return true;
   std::cerr << "eulerdraw: cannot write " << config.output << '\n';
@@ -134,15 +139,21 @@ bool writeOut(const Config& config, const std::string& bytes) {
 
 int draw(const Config& config) {
   SearchTrace trace;
-  if (!traceGraphFile(config.fileName, trace)) {
-    std::cerr << "eulerdraw: cannot open " << config.fileName << '\n';
+  try {
+    if (!traceGraphFile(config.fileName, trace)) {
+      std::cerr << "eulerdraw: cannot open " << config.fileName << ": " << std::strerror(errno) << '\n';
+      return 1;
+    }
+  } catch (const ReadFailure& failure) {
+    std::cerr << "eulerdraw: cannot read " << config.fileName << ": " << std::strerror(failure.error) << '\n';
     return 1;
   }
   Picture picture = makePicture(trace, config.fileName);
+  trace = SearchTrace();  // the picture holds all that is drawn
   if (!config.layout.empty()) picture.layout = config.layout;
-  std::ostringstream dot;
-  writeDot(picture, dot);
-  if (config.format == "dot") return writeOut(config, dot.str()) ? 0 : 1;
+  // DOT goes straight out, without a copy of the whole text, so that it takes little more memory
+  // than the graph at any size.
+  if (config.format == "dot") return writeOut(config, [&](std::ostream& out) { writeDot(picture, out); }) ? 0 : 1;
 
   if (!canRender()) {
     std::cerr << "eulerdraw: this eulerdraw was built without Graphviz and writes -T dot only; "
@@ -154,6 +165,8 @@ int draw(const Config& config) {
               << layoutLimit << " that eulerdraw lays out; use -T dot, or --force to lay it out anyway\n";
     return 1;
   }
+  std::ostringstream dot;
+  writeDot(picture, dot);
   std::string output, errors;
   const bool rendered = render(dot.str(), picture.layout, config.format, output, errors);
   std::cerr << errors;
@@ -161,7 +174,9 @@ int draw(const Config& config) {
     std::cerr << "eulerdraw: Graphviz could not draw " << config.fileName << '\n';
     return 1;
   }
-  return writeOut(config, output) ? 0 : 1;
+  return writeOut(config, [&](std::ostream& out) { out.write(output.data(), static_cast<std::streamsize>(output.size())); })
+             ? 0
+             : 1;
 }
 
 }  // namespace

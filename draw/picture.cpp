@@ -191,19 +191,21 @@ void writeEdge(const Picture::Edge& edge, std::ostream& out) {
   out << "];\n";
 }
 
-// One cell per row, each aligned left: cells side by side would share out the width of the
-// headline between them. A walk's line begins with a stroke in its colour.
+// Two columns: the texts, aligned left, in the second; before each walk's line, in the first, a
+// bar in the walk's colour. No text spans both columns, since Graphviz would share out its width
+// between them and part the bars from their lines. The bar is a cell, not a text such as a line of
+// box-drawing characters, which Graphviz would measure with other fonts than the viewer's.
 void writeLegend(const Picture& picture, std::ostream& out) {
   using dotwriting::htmlText;
   const Legend legend = legendOf(picture);
   out << "  label=<<table border=\"0\" cellborder=\"0\" cellspacing=\"3\" cellpadding=\"1\">\n"
-      << "    <tr><td align=\"left\"><b>" << htmlText(legend.headline) << "</b></td></tr>\n";
+      << "    <tr><td></td><td align=\"left\"><b>" << htmlText(legend.headline) << "</b></td></tr>\n";
   for (std::size_t walk = 0; walk < legend.walkLines.size(); ++walk) {
-    out << "    <tr><td align=\"left\"><font color=\"" << walkColour(walk) << "\"><b>\u2501\u2501\u2501</b></font> "
-        << htmlText(legend.walkLines[walk]) << "</td></tr>\n";
+    out << "    <tr><td width=\"28\" height=\"4\" fixedsize=\"true\" bgcolor=\"" << walkColour(walk)
+        << "\"></td><td align=\"left\">" << htmlText(legend.walkLines[walk]) << "</td></tr>\n";
   }
   for (const std::string& note : legend.notes) {
-    out << "    <tr><td align=\"left\">" << htmlText(note) << "</td></tr>\n";
+    out << "    <tr><td></td><td align=\"left\">" << htmlText(note) << "</td></tr>\n";
   }
   out << "  </table>>;\n";
 }
@@ -236,7 +238,7 @@ Legend legendOf(const Picture& picture) {
   switch (picture.outcome) {
     case Outcome::eulerCircuit:
       legend.headline = "Euler circuit of " + title + ": " + plural(picture.edges.size(), "edge", "edges") +
-                        " from " + start + ", numbered in circuit order";
+                        " from " + start + " (double circle), numbered in circuit order";
       break;
     case Outcome::emptyGraph:
       legend.headline = "No Euler circuit in " + title + ": the graph is empty, there is no edge to walk";
@@ -255,12 +257,18 @@ Legend legendOf(const Picture& picture) {
       legend.headline = title + ": not searched";
       break;
   }
+  std::size_t numberedBefore = 0;  // the edges of the solution, before those of a walk that did not close
+  for (const Picture::Walk& traced : picture.walks) {
+    if (traced.closed && !picture.walks.empty() && picture.walks[0].closed) numberedBefore += traced.edges;
+  }
   for (std::size_t walk = 0; walk < picture.walks.size(); ++walk) {
     const Picture::Walk& traced = picture.walks[walk];
     std::string line = "walk " + std::to_string(walk + 1) + " from " + displayName(traced.start) + ": " +
                        plural(traced.edges, "edge", "edges") + ", ";
     if (!traced.closed || (walk > 0 && !picture.walks[0].closed)) {
       line += "did not close, ended at " + displayName(traced.end) + " (thick border)";
+      // Its edges are in no solution: they are numbered after it, in the order the walk took them.
+      if (walk > 0 && traced.edges > 0) line += ", numbered from " + std::to_string(numberedBefore + 1);
     } else if (walk == 0) {
       line += "the first solution";
     } else {
@@ -274,14 +282,17 @@ Legend legendOf(const Picture& picture) {
   for (const Picture::Edge& edge : picture.edges) {
     if (!edge.oneSided) continue;
     if (++oneSidedCount <= namedAtMost) {
-      oneSided.push_back(displayName(picture.nodes[edge.tail].name) + "\u2013" + displayName(picture.nodes[edge.head].name));
+      oneSided.push_back(displayName(picture.nodes[edge.tail].name) + " \u2013 " + displayName(picture.nodes[edge.head].name));
     }
   }
   if (oneSidedCount > 0) {
     legend.notes.push_back("dashed, listed at one end only (the repair added the other): " + listed(oneSided, oneSidedCount));
   }
 
-  if (picture.outcome != Outcome::eulerCircuit) {
+  if (picture.unusedEdges > 0 && picture.outcome != Outcome::notConnected) {
+    legend.notes.push_back("grey, left unused: " + plural(picture.unusedEdges, "edge", "edges"));
+  }
+  if (picture.outcome != Outcome::eulerCircuit && !picture.nodes.empty()) {
     std::vector<std::string> odd;
     std::size_t oddCount = 0;
     for (const Picture::Node& node : picture.nodes) {
@@ -295,12 +306,22 @@ Legend legendOf(const Picture& picture) {
 }
 
 void writeDot(const Picture& picture, std::ostream& out) {
+  // Circles suit names of a letter or two; longer names would blow theirs up, so every vertex of
+  // such a graph is an ellipse instead, with longer edges between the wider shapes.
+  bool longNames = false;
+  for (const Picture::Node& node : picture.nodes) longNames = longNames || node.name.size() > 3;
+  // Scaling removes overlaps and keeps the shape of the layout and the lengths of its edges; for
+  // the large graphs that go to sfdp, its own overlap removal is the faster. Edges are straight,
+  // parallel ones bowed apart: routing them around the vertices takes minutes for a graph of a
+  // few hundred edges, and Graphviz 2.42 can crash in it. nodesep sets how far apart they bow.
+  const char* const overlap = picture.layout == "sfdp" ? "prism" : "scale";
   out << "graph eulerdraw {\n"
-      << "  graph [layout=" << dotwriting::quoted(picture.layout)
-      << ", overlap=false, splines=true, outputorder=edgesfirst, pad=0.3, fontname=\"Helvetica\", fontsize=14, "
-         "labelloc=b, labeljust=l];\n"
-      << "  node [shape=circle, style=filled, fillcolor=white, fontname=\"Helvetica\", fontsize=14, margin=0.04];\n"
-      << "  edge [penwidth=2, len=1.4, fontname=\"Helvetica-Bold\", fontsize=13];\n";
+      << "  graph [layout=" << dotwriting::quoted(picture.layout) << ", overlap=" << overlap
+      << ", splines=false, outputorder=edgesfirst, pad=0.3, fontname=\"Helvetica\", fontsize=14, labelloc=b, "
+         "labeljust=l, nodesep=0.5];\n"
+      << "  node [shape=" << (longNames ? "ellipse" : "circle")
+      << ", style=filled, fillcolor=white, fontname=\"Helvetica\", fontsize=14, margin=0.04];\n"
+      << "  edge [penwidth=2, len=" << (longNames ? "2.2" : "1.4") << ", fontname=\"Helvetica-Bold\", fontsize=13];\n";
   for (std::size_t index = 0; index < picture.nodes.size(); ++index) writeNode(picture, index, out);
   for (const Picture::Edge& edge : picture.edges) writeEdge(edge, out);
   writeLegend(picture, out);

@@ -150,23 +150,34 @@ std::string renderSvg(const std::string& dot) {
   return svg;
 }
 
-TEST(DrawExamples, GoldenDotReadBackWithItsNodesEdgesAndNumbers) {
+// Every example, and beside them the pictures that the examples do not show: a walk stitched in
+// that did not close, an empty graph, and names that try to break out of their labels.
+TEST(DrawGolden, TheDotOfEachFixtureReadsBackWithItsNodesEdgesAndNumbers) {
   struct Row {
+    const char* directory;
     const char* file;
     std::size_t nodes, edges, numbered;
   };
   const Row rows[] = {
-      {"cities.txt", 4, 4, 4},      {"koenigsberg.txt", 4, 7, 4}, {"multigraph.txt", 3, 5, 5},
-      {"one_way.txt", 5, 5, 5},     {"stitches.txt", 9, 12, 12},  {"triangle.txt", 3, 3, 3},
-      {"two_triangles.txt", 6, 6, 3},
+      {EXAMPLES_DIR, "cities.txt", 4, 4, 4},
+      {EXAMPLES_DIR, "koenigsberg.txt", 4, 7, 4},  // odd degrees, first walk open, edges unused
+      {EXAMPLES_DIR, "multigraph.txt", 3, 5, 5},   // parallel edges and a loop
+      {EXAMPLES_DIR, "one_way.txt", 5, 5, 5},      // every edge added by the repair
+      {EXAMPLES_DIR, "stitches.txt", 9, 12, 12},   // four walks stitched together
+      {EXAMPLES_DIR, "triangle.txt", 3, 3, 3},
+      {EXAMPLES_DIR, "two_triangles.txt", 6, 6, 3},  // not connected
+      {OUTCOMES_DIR, "later_walk_fails.txt", 4, 4, 4},
+      {OUTCOMES_DIR, "empty.txt", 0, 0, 0},
+      {DRAW_DATA_DIR, "hostile.txt", 20, 20, 20},
   };
-  std::size_t examples = 0;
+  std::size_t examples = 0, examplesInRows = 0;
   for (const auto& entry : fs::directory_iterator(EXAMPLES_DIR)) examples += entry.path().extension() == ".txt";
-  EXPECT_EQ(examples, std::size(rows)) << "every example has a row here";
+  for (const Row& row : rows) examplesInRows += std::string(row.directory) == EXAMPLES_DIR;
+  EXPECT_EQ(examples, examplesInRows) << "every example has a row here";
   for (const Row& row : rows) {
     SCOPED_TRACE(row.file);
     const std::string stem = fs::path(row.file).stem().string();
-    const std::string dot = dotOf(traceOf(std::string(EXAMPLES_DIR) + "/" + row.file), row.file);
+    const std::string dot = dotOf(traceOf(std::string(row.directory) + "/" + row.file), row.file);
     EXPECT_EQ(dot, readFile(std::string(DRAW_DATA_DIR) + "/" + stem + ".dot"));
 #ifdef EULERDRAW_GRAPHVIZ
     const ReadGraph read = readBack(dot);
@@ -196,7 +207,9 @@ TEST(DrawNames, EveryHostileNameRendersAndReadsBackAsItself) {
     SCOPED_TRACE(names[k]);
     const std::string shown = dotwriting::displayName(names[k]);
     const bool showable = names[k].find_first_of("\x01\xF6") == std::string::npos;
-    if (showable) EXPECT_EQ(shown, names[k]);
+    if (showable) {
+      EXPECT_EQ(shown, names[k]);
+    }
     EXPECT_NE(dot.find("  v" + std::to_string(k) + " [label=" + dotwriting::quoted(dotwriting::labelValue(shown))),
               std::string::npos);
   }
@@ -295,14 +308,13 @@ TEST(DrawOutcomes, TheLegendSaysWhyThereIsNoCircuit) {
     std::vector<std::string> walkLines, notes;
   };
   const Row rows[] = {
-      {"empty.txt", "No Euler circuit in empty.txt: the graph is empty, there is no edge to walk", {},
-       {"every vertex has an even degree"}},
+      {"empty.txt", "No Euler circuit in empty.txt: the graph is empty, there is no edge to walk", {}, {}},
       {"no_edges.txt", "No Euler circuit in no_edges.txt: the graph is empty, there is no edge to walk", {},
        {"every vertex has an even degree"}},
       {"single_edge.txt", "No Euler circuit in single_edge.txt: walk 1 from a did not close, it ended at b",
        {"walk 1 from a: 1 edge, did not close, ended at b (thick border)"}, {"odd degree (filled): a and b"}},
       {"later_walk_fails.txt", "No Euler circuit in later_walk_fails.txt: walk 2 from b did not close, it ended at x",
-       {"walk 1 from a: 3 edges, the first solution", "walk 2 from b: 1 edge, did not close, ended at x (thick border)"},
+       {"walk 1 from a: 3 edges, the first solution", "walk 2 from b: 1 edge, did not close, ended at x (thick border), numbered from 4"},
        {"odd degree (filled): b and x"}},
       {"two_triangles.txt", "No Euler circuit in two_triangles.txt: the graph is not connected, 3 edges left unused (grey)",
        {"walk 1 from a: 3 edges, the first solution"}, {"every vertex has an even degree"}},
