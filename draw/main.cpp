@@ -140,8 +140,11 @@ bool writeOut(const Config& config, Write write) {
 int draw(const Config& config) {
   SearchTrace trace;
   try {
+    errno = 0;  // a directory is refused without an error of the system
     if (!traceGraphFile(config.fileName, trace)) {
-      std::cerr << "eulerdraw: cannot open " << config.fileName << ": " << std::strerror(errno) << '\n';
+      std::cerr << "eulerdraw: cannot open " << config.fileName;
+      if (errno != 0) std::cerr << ": " << std::strerror(errno);
+      std::cerr << '\n';
       return 1;
     }
   } catch (const ReadFailure& failure) {

@@ -313,7 +313,7 @@ void writeDot(const Picture& picture, std::ostream& out) {
   // Scaling removes overlaps and keeps the shape of the layout and the lengths of its edges; for
   // the large graphs that go to sfdp, its own overlap removal is the faster. Edges are straight,
   // parallel ones bowed apart: routing them around the vertices takes minutes for a graph of a
-  // few hundred edges, and Graphviz 2.42 can crash in it. nodesep sets how far apart they bow.
+  // few hundred edges, and the Graphviz of Debian 12 (2.43) can crash in it. nodesep sets how far apart they bow.
   const char* const overlap = picture.layout == "sfdp" ? "prism" : "scale";
   out << "graph eulerdraw {\n"
       << "  graph [layout=" << dotwriting::quoted(picture.layout) << ", overlap=" << overlap

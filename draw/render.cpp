@@ -5,8 +5,6 @@
 #include <graphviz/cgraph.h>
 #include <graphviz/gvc.h>
 
-#include <memory>
-
 namespace {
 
 // Graphviz reports its errors through one handler for the whole process; one render runs at a time.
@@ -17,13 +15,20 @@ int collectError(char* message) {
   return 0;
 }
 
+// One context serves the whole process and is never freed: its text layout keeps the name of the
+// last font in a static of its own, which a second context would read after the first had freed
+// it.
+GVC_t* context() {
+  static GVC_t* const theContext = gvContext();
+  return theContext;
+}
+
 }  // namespace
 
 bool canRender() { return true; }
 
 std::string graphvizVersion() {
-  const std::unique_ptr<GVC_t, int (*)(GVC_t*)> context(gvContext(), gvFreeContext);
-  const char* const version = gvcVersion(context.get());
+  const char* const version = gvcVersion(context());
   return version != nullptr ? version : "";
 }
 
@@ -33,21 +38,19 @@ bool render(const std::string& dot, const std::string& layout, const std::string
   agseterrf(collectError);
   agseterr(AGWARN);
   bool rendered = false;
-  GVC_t* const context = gvContext();
   if (Agraph_t* const graph = agmemread(dot.c_str())) {
-    if (gvLayout(context, graph, layout.c_str()) == 0) {
+    if (gvLayout(context(), graph, layout.c_str()) == 0) {
       char* data = nullptr;
       unsigned int length = 0;
-      if (gvRenderData(context, graph, format.c_str(), &data, &length) == 0 && data != nullptr) {
+      if (gvRenderData(context(), graph, format.c_str(), &data, &length) == 0 && data != nullptr) {
         output.assign(data, length);
         rendered = true;
       }
       gvFreeRenderData(data);
-      gvFreeLayout(context, graph);
+      gvFreeLayout(context(), graph);
     }
     agclose(graph);
   }
-  gvFreeContext(context);
   agseterrf(nullptr);
   collectedErrors = nullptr;
   return rendered;

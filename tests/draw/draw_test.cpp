@@ -47,6 +47,19 @@ std::string dotOf(const SearchTrace& trace, const std::string& title) {
   return dot.str();
 }
 
+struct ReadEdge {
+  std::string tail, head;  // node labels, as shown
+  std::string label;
+};
+
+// A DOT graph as Graphviz's parser reads it: the labels of its nodes, in order, and its edges.
+struct ReadGraph {
+  bool parsed = false;
+  std::vector<std::string> nodeLabels;
+  std::vector<ReadEdge> edges;
+};
+
+#ifdef EULERDRAW_GRAPHVIZ
 // What a label shows: the value that labelValue() made, read back.
 std::string shownLabel(const std::string& value) {
   std::string shown;
@@ -64,19 +77,6 @@ std::string shownLabel(const std::string& value) {
   return shown;
 }
 
-struct ReadEdge {
-  std::string tail, head;  // node labels, as shown
-  std::string label;
-};
-
-// A DOT graph as Graphviz's parser reads it: the labels of its nodes, in order, and its edges.
-struct ReadGraph {
-  bool parsed = false;
-  std::vector<std::string> nodeLabels;
-  std::vector<ReadEdge> edges;
-};
-
-#ifdef EULERDRAW_GRAPHVIZ
 ReadGraph readBack(const std::string& dot) {
   ReadGraph read;
   Agraph_t* const graph = agmemread(dot.c_str());
@@ -94,6 +94,25 @@ ReadGraph readBack(const std::string& dot) {
   return read;
 }
 #endif
+
+// The graph that the DOT of `picture` draws: read back by Graphviz where it is there, and
+// otherwise taken from the picture that the DOT is written from.
+ReadGraph drawnGraph(const Picture& picture) {
+#ifdef EULERDRAW_GRAPHVIZ
+  std::ostringstream dot;
+  writeDot(picture, dot);
+  return readBack(dot.str());
+#else
+  ReadGraph drawn;
+  drawn.parsed = true;
+  for (const Picture::Node& node : picture.nodes) drawn.nodeLabels.push_back(dotwriting::displayName(node.name));
+  for (const Picture::Edge& edge : picture.edges) {
+    drawn.edges.push_back({drawn.nodeLabels[edge.tail], drawn.nodeLabels[edge.head],
+                           edge.number == 0 ? std::string() : std::to_string(edge.number)});
+  }
+  return drawn;
+#endif
+}
 
 #define REQUIRE_GRAPHVIZ() \
   if (!canRender()) GTEST_SKIP() << "built without Graphviz"
@@ -270,8 +289,6 @@ std::vector<std::string> printedCircuit(const std::string& directory, const std:
 }
 
 TEST(DrawProperty, TheNumbersOnTheEdgesAreTheCircuitThatEulersolverPrints) {
-  REQUIRE_GRAPHVIZ();
-#ifdef EULERDRAW_GRAPHVIZ
   char pattern[] = "/tmp/eulerdraw-test-XXXXXX";
   const std::string directory = mkdtemp(pattern);
   std::mt19937 random(14);
@@ -281,7 +298,7 @@ TEST(DrawProperty, TheNumbersOnTheEdgesAreTheCircuitThatEulersolverPrints) {
     std::ofstream(directory + "/graph.txt", std::ios::binary) << file;
     const std::vector<std::string> circuit = printedCircuit(directory, "graph.txt");
     ASSERT_GE(circuit.size(), 2u) << file;
-    const ReadGraph read = readBack(dotOf(traceOf(directory + "/graph.txt"), "graph.txt"));
+    const ReadGraph read = drawnGraph(makePicture(traceOf(directory + "/graph.txt"), "graph.txt"));
     ASSERT_EQ(read.edges.size(), circuit.size() - 1) << file;
     std::map<int, ReadEdge> byNumber;
     for (const ReadEdge& edge : read.edges) {
@@ -298,7 +315,6 @@ TEST(DrawProperty, TheNumbersOnTheEdgesAreTheCircuitThatEulersolverPrints) {
     }
   }
   fs::remove_all(directory);
-#endif
 }
 
 TEST(DrawOutcomes, TheLegendSaysWhyThereIsNoCircuit) {
@@ -344,29 +360,44 @@ TEST(DrawProgram, OptionsAndRefusals) {
   std::string bigCycle = "5001\n";
   for (int v = 0; v < 5001; ++v) bigCycle += "v" + std::to_string(v) + " : v" + std::to_string((v + 1) % 5001) + "\n";
   std::ofstream(directory + "/big.txt") << bigCycle;
+  std::ofstream(directory + "/triangle.txt") << readFile(std::string(EXAMPLES_DIR) + "/triangle.txt");
+  const std::string triangleDot = readFile(std::string(DRAW_DATA_DIR) + "/triangle.dot");
   struct Row {
     std::string arguments;
     int status;
     std::string errorsContain;
+    std::string outputFile = "out";  // where the output goes, and how it begins
+    std::string outputBegins = "";
   };
   std::vector<Row> rows = {
-      {"--help", 0, ""},
-      {"--version", 0, ""},
+      {"--help", 0, "", "out", "Usage: eulerdraw [options] FILE\n"},
+      {"--version", 0, "", "out", "eulerdraw 1.0.0 ("},
+      {"triangle.txt", 0, "", "out", triangleDot},
+      {"-o picture.dot triangle.txt", 0, "", "picture.dot", triangleDot},
+      {"-Tdot -opicture.dot triangle.txt", 0, "", "picture.dot", triangleDot},
+      {"-o no/such/directory/picture.dot triangle.txt", 1, "cannot write no/such/directory/picture.dot"},
       {"", 2, "no graph file given"},
+      {"triangle.txt triangle.txt", 2, "one graph file at a time"},
       {"--frobnicate x.txt", 2, "unknown option '--frobnicate'"},
       {"-T gif x.txt", 2, "unknown format 'gif'"},
       {"-K twopi x.txt", 2, "unknown layout 'twopi'"},
       {"-T", 2, "option -T needs a value"},
-      {"missing.txt", 1, "cannot open missing.txt"},
-      {"-T dot big.txt", 0, ""},
+      {"missing.txt", 1, "cannot open missing.txt: No such file or directory"},
+      {".", 1, "eulerdraw: cannot open .\n"},
+      {"-T dot big.txt", 0, "", "out", "graph eulerdraw {\n"},
   };
   if (canRender()) {
-    rows.push_back({"-T svg big.txt", 1, "big.txt has 5001 edges, more than the 5000 that eulerdraw lays out; use -T dot, or --force"});
+    rows.push_back({"-T svg big.txt", 1,
+                    "eulerdraw: big.txt has 5001 edges, more than the 5000 that eulerdraw lays out; use -T dot, or "
+                    "--force to lay it out anyway\n"});
+    rows.push_back({"-T png -o picture.png triangle.txt", 0, "", "picture.png", "\x89PNG"});
+    rows.push_back({"-Tpdf -K circo triangle.txt", 0, "", "out", "%PDF"});
   } else {
-    rows.push_back({"-T svg big.txt", 1, "built without Graphviz"});
+    rows.push_back({"-T svg triangle.txt", 1, "built without Graphviz"});
   }
   for (const Row& row : rows) {
     SCOPED_TRACE(row.arguments);
+    fs::remove(directory + "/" + row.outputFile);
     const std::string command = "cd '" + directory + "' && '" EULERDRAW_PROGRAM "' " + row.arguments + " > out 2> errors";
     const int status = std::system(command.c_str());
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, row.status);
@@ -375,6 +406,9 @@ TEST(DrawProgram, OptionsAndRefusals) {
       EXPECT_EQ(errors, "");
     } else {
       EXPECT_NE(errors.find(row.errorsContain), std::string::npos) << errors;
+    }
+    if (!row.outputBegins.empty()) {
+      EXPECT_EQ(readFile(directory + "/" + row.outputFile).substr(0, row.outputBegins.size()), row.outputBegins);
     }
   }
   fs::remove_all(directory);
