@@ -25,11 +25,18 @@ std::uint64_t pairKey(std::size_t u, std::size_t v) {
 }
 
 // The edges between two vertices, as the lists after the repair give them: as many as the fuller
-// side lists (a loop stands twice in its list per edge), each used at most once by the walks.
+// side lists (a loop stands twice in its list per edge), each used at most once by the walks. As
+// many of them as the repair added entries are dashed; parallel edges are alike, so which of them
+// is the dashed one does not matter.
 struct VertexPair {
   std::size_t fromLower = 0, fromHigher = 0;  // entries in the list of each end
   std::size_t unused = 0;
-  bool oneSided = false;
+  std::size_t oneSidedLeft = 0;  // entries the repair added, not yet given to an edge
+  bool takeOneSided() {
+    if (oneSidedLeft == 0) return false;
+    --oneSidedLeft;
+    return true;
+  }
 };
 
 class PictureBuilder {
@@ -68,7 +75,7 @@ class PictureBuilder {
         if (added) pairOrder.push_back(place->first);
         VertexPair& pair = place->second;
         ++(u <= v ? pair.fromLower : pair.fromHigher);
-        if (k >= vertex.neighbors.size() - vertex.addedByRepair) pair.oneSided = true;
+        if (k >= vertex.neighbors.size() - vertex.addedByRepair) ++pair.oneSidedLeft;
       }
     }
     for (auto& [key, pair] : pairs) {
@@ -86,7 +93,7 @@ class PictureBuilder {
     edge.walk = walk;
     VertexPair& pair = pairs[pairKey(edge.tail, edge.head)];
     if (pair.unused > 0) --pair.unused;
-    edge.oneSided = pair.oneSided;
+    edge.oneSided = pair.takeOneSided();
     picture.edges.push_back(edge);
   }
 
@@ -131,12 +138,12 @@ class PictureBuilder {
 
   void addUnusedEdges() {
     for (const std::uint64_t key : pairOrder) {
-      const VertexPair& pair = pairs[key];
+      VertexPair& pair = pairs[key];
       for (std::size_t k = 0; k < pair.unused; ++k) {
         Picture::Edge edge;
         edge.tail = static_cast<std::size_t>(key >> 32);
         edge.head = static_cast<std::size_t>(key & 0xFFFFFFFFu);
-        edge.oneSided = pair.oneSided;
+        edge.oneSided = pair.takeOneSided();
         picture.edges.push_back(edge);
       }
       picture.unusedEdges += pair.unused;

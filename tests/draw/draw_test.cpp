@@ -319,28 +319,35 @@ TEST(DrawProperty, TheNumbersOnTheEdgesAreTheCircuitThatEulersolverPrints) {
 
 TEST(DrawOutcomes, TheLegendSaysWhyThereIsNoCircuit) {
   struct Row {
+    const char* directory;
     const char* file;
     std::string headline;
     std::vector<std::string> walkLines, notes;
   };
   const Row rows[] = {
-      {"empty.txt", "No Euler circuit in empty.txt: the graph is empty, there is no edge to walk", {}, {}},
-      {"no_edges.txt", "No Euler circuit in no_edges.txt: the graph is empty, there is no edge to walk", {},
+      {OUTCOMES_DIR, "empty.txt", "No Euler circuit in empty.txt: the graph is empty, there is no edge to walk", {}, {}},
+      {OUTCOMES_DIR, "no_edges.txt", "No Euler circuit in no_edges.txt: the graph is empty, there is no edge to walk", {},
        {"every vertex has an even degree"}},
-      {"single_edge.txt", "No Euler circuit in single_edge.txt: walk 1 from a did not close, it ended at b",
+      {OUTCOMES_DIR, "single_edge.txt", "No Euler circuit in single_edge.txt: walk 1 from a did not close, it ended at b",
        {"walk 1 from a: 1 edge, did not close, ended at b (thick border)"}, {"odd degree (filled): a and b"}},
-      {"later_walk_fails.txt", "No Euler circuit in later_walk_fails.txt: walk 2 from b did not close, it ended at x",
+      {OUTCOMES_DIR, "later_walk_fails.txt", "No Euler circuit in later_walk_fails.txt: walk 2 from b did not close, it ended at x",
        {"walk 1 from a: 3 edges, the first solution", "walk 2 from b: 1 edge, did not close, ended at x (thick border), numbered from 4"},
        {"odd degree (filled): b and x"}},
-      {"two_triangles.txt", "No Euler circuit in two_triangles.txt: the graph is not connected, 3 edges left unused (grey)",
+      {OUTCOMES_DIR, "two_triangles.txt", "No Euler circuit in two_triangles.txt: the graph is not connected, 3 edges left unused (grey)",
        {"walk 1 from a: 3 edges, the first solution"}, {"every vertex has an even degree"}},
-      {"first_vertex_alone.txt",
+      {OUTCOMES_DIR, "first_vertex_alone.txt",
        "No Euler circuit in first_vertex_alone.txt: the graph is not connected, 3 edges left unused (grey)",
        {"walk 1 from z: 0 edges, the first solution"}, {"every vertex has an even degree"}},
+      // A double edge listed twice at one end and not at the other: the repair adds one entry,
+      // so one of the two edges is dashed.
+      {DRAW_DATA_DIR, "half_repaired.txt", "No Euler circuit in half_repaired.txt: walk 1 from a did not close, it ended at b",
+       {"walk 1 from a: 1 edge, did not close, ended at b (thick border)"},
+       {"dashed, listed at one end only (the repair added the other): a \u2013 b", "grey, left unused: 1 edge",
+        "odd degree (filled): b"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.file);
-    const Legend legend = legendOf(makePicture(traceOf(std::string(OUTCOMES_DIR) + "/" + row.file), row.file));
+    const Legend legend = legendOf(makePicture(traceOf(std::string(row.directory) + "/" + row.file), row.file));
     EXPECT_EQ(legend.headline, row.headline);
     EXPECT_EQ(legend.walkLines, row.walkLines);
     EXPECT_EQ(legend.notes, row.notes);
