@@ -245,7 +245,7 @@ Legend legendOf(const Picture& picture) {
   switch (picture.outcome) {
     case Outcome::eulerCircuit:
       legend.headline = "Euler circuit of " + title + ": " + plural(picture.edges.size(), "edge", "edges") +
-                        " from " + start + " (double circle), numbered in circuit order";
+                        " from " + start + " (double border), numbered in circuit order";
       break;
     case Outcome::emptyGraph:
       legend.headline = "No Euler circuit in " + title + ": the graph is empty, there is no edge to walk";
