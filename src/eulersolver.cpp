@@ -148,6 +148,7 @@ void EulerSolver::readGraph(std::istream& graphFile) {
 void EulerSolver::readGraph(BufferedInput& graphFile) {
   Vertices.clear();
   AdjacencyInfo.clear();
+  if (trace != nullptr) trace->linesRead.clear();
   const bool counted = readVertexCount(graphFile, vertexCount);
   out << lineBreak << "Reading the adjacency information of " << vertexCount << " vertices" << lineBreak;
 
@@ -192,6 +193,7 @@ void EulerSolver::readAdjacencyLine(unsigned tokenCount) {
   }
   out.flushLines();
   AdjacencyInfo.assign(thisId, tokenIds.data(), neighborCount);
+  if (trace != nullptr) trace->linesRead.push_back({thisVertex, AdjacencyInfo.namesIn(thisVertex), out.lineCount()});
   // The graph holds its own copies of the names: a huge token is not held on to.
   for (unsigned k = 0; k < tokenCount; ++k) {
     if (tokenArray[k].capacity() > hugeToken) std::string().swap(tokenArray[k]);
@@ -252,7 +254,12 @@ void EulerSolver::verifyAdjacency() {
       << (allEven ? "Yes. All vertices have even vertex degrees."
                   : "No. at least one of the vertices has an odd vertex degree.")
       << lineBreak << lineBreak;
+  const std::size_t reported = out.lineCount();
   printNeighbors();
+  if (trace != nullptr) {
+    trace->linesReported = reported;
+    trace->linesListed = out.lineCount();
+  }
 }
 
 // The names in the lists lie anywhere in memory, and reading them right after a write to the
@@ -326,7 +333,9 @@ void EulerSolver::copyOut(const Walk& walk, Circuit& circuit) const {
 }
 
 void EulerSolver::traceGraph(const std::vector<std::size_t>& listedDegrees) {
+  std::vector<SearchTrace::LineRead> linesRead = std::move(trace->linesRead);
   *trace = SearchTrace();
+  trace->linesRead = std::move(linesRead);
   trace->vertices.resize(Vertices.size());
   for (std::size_t position = 0; position < Vertices.size(); ++position) {
     SearchTrace::Vertex& vertex = trace->vertices[position];
@@ -344,6 +353,7 @@ void EulerSolver::traceWalk(const Walk& walk, bool closed, std::size_t position)
   for (const VertexId id : walk) traced.vertices.emplace_back(AdjacencyInfo.nameOf(id));
   traced.closed = closed;
   traced.stitchPosition = position;
+  traced.linesAtStart = out.lineCount();
 }
 
 void EulerSolver::traceEnd(SearchTrace::Outcome outcome, const Circuit& circuit) {
@@ -412,10 +422,12 @@ bool EulerSolver::findEulerCircuit(Circuit& circuit) {
     }
     out << searchStars << lineBreak << lineBreak << "Found a new circuit starting at " << name << " found:" << lineBreak;
     printWalk(newCircuit);
+    if (trace != nullptr) trace->walks.back().linesListed = out.lineCount();
     out << searchStars << lineBreak
         << "*Let's stitch the new curcit into the current circuit solution" << lineBreak
         << searchStars << lineBreak;
     stitchCircuits(newCircuit, solution);
+    if (trace != nullptr) trace->walks.back().linesStitched = out.lineCount();
   }
 
   // The names of the circuit are about to be copied out; the index of the edges is of no more use.

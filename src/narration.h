@@ -97,11 +97,13 @@ class Narration {
   }
   Narration& operator<<(LineBreak) {
     line.push_back('\n');
+    ++linesEnded;
     flush();
     return *this;
   }
   Narration& operator<<(QueuedLineBreak) {
     line.push_back('\n');
+    ++linesEnded;
     queuedEnds.push_back(line.size());
     if (queuedEnds.size() == burst) flushLines();
     return *this;
@@ -123,6 +125,9 @@ class Narration {
     if (start < line.size() || !anyQueued) write(start, line.size());
     line.clear();
   }
+
+  /// How many lines have been ended so far, written or still queued.
+  std::size_t lineCount() const { return linesEnded; }
 
   /// Whether the stream has failed.
   bool failed() const { return state.fail(); }
@@ -172,4 +177,5 @@ class Narration {
   OutputBuffer* const fileOutput;  // the stream's buffer when it writes to a file descriptor
   Text line;
   std::vector<std::size_t> queuedEnds;  // where each queued line ends in `line`
+  std::size_t linesEnded = 0;
 };

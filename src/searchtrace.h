@@ -36,8 +36,22 @@ struct SearchTrace {
     /// The position of the solution at which it was stitched in (0 for the first walk, which is
     /// the initial solution); for a walk that did not close, the position it started from.
     std::size_t stitchPosition = 0;
+    /// Lines of narration written when the walk began, when the narration had listed it (after a
+    /// closed walk but the first) and when it had been stitched in.
+    std::size_t linesAtStart = 0, linesListed = 0, linesStitched = 0;
   };
 
+  /// One line of the graph file as it was read: its vertex, the neighbours it listed, and the
+  /// lines of narration written once its edges had been echoed.
+  struct LineRead {
+    VertexName vertex;
+    std::vector<VertexName> neighbors;
+    std::size_t linesAfter = 0;
+  };
+
+  std::vector<LineRead> linesRead;  ///< every line of the file that was read, in order
+  std::size_t linesReported = 0;    ///< narration written after the verification report
+  std::size_t linesListed = 0;      ///< and after the neighbour lists that follow it
   std::vector<Vertex> vertices;  ///< every vertex, in the order of Vertices
   std::int32_t edgeCount = 0;    ///< the edges counted by verification
   std::vector<Walk> walks;       ///< every walk, in the order in which they were made
