@@ -1,5 +1,7 @@
 #include "dotwriting.h"
 
+#include <cctype>
+
 namespace dotwriting {
 
 namespace {
@@ -93,6 +95,53 @@ std::string htmlText(std::string_view text) {
     }
   }
   return html;
+}
+
+std::string jsonString(std::string_view text) {
+  static const char hexDigits[] = "0123456789abcdef";
+  const auto escaped = [](std::string& json, unsigned code) {
+    json += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) json.push_back(hexDigits[(code >> shift) & 0xF]);
+  };
+  std::string json = "\"";
+  json.reserve(text.size() + 2);
+  for (std::size_t position = 0; position < text.size();) {
+    const auto c = static_cast<unsigned char>(text[position]);
+    if (c == '"' || c == '\\') {
+      json.push_back('\\');
+      json.push_back(static_cast<char>(c));
+      ++position;
+    } else if (c == '\t') {
+      json += "\\t";
+      ++position;
+    } else if (c == '\n') {
+      json += "\\n";
+      ++position;
+    } else if (c == '<' || c == '>' || c == '&') {
+      escaped(json, c);
+      ++position;
+    } else if (c >= 0x20 && c < 0x7F) {
+      json.push_back(static_cast<char>(c));
+      ++position;
+    } else if (const std::size_t length = c >= 0x80 ? utf8SequenceAt(text, position) : 0; length > 0) {
+      // U+2028 and U+2029 are E2 80 A8 and E2 80 A9.
+      if (length == 3 && c == 0xE2 && static_cast<unsigned char>(text[position + 1]) == 0x80 &&
+          (static_cast<unsigned char>(text[position + 2]) & 0xFE) == 0xA8) {
+        escaped(json, 0x2000 + (static_cast<unsigned char>(text[position + 2]) - 0x80));
+      } else {
+        json.append(text.substr(position, length));
+      }
+      position += length;
+    } else {
+      // As displayName shows it: a backslash, x and two hex digits.
+      json += "\\\\x";
+      json.push_back(static_cast<char>(std::toupper(hexDigits[c >> 4])));
+      json.push_back(static_cast<char>(std::toupper(hexDigits[c & 0x0F])));
+      ++position;
+    }
+  }
+  json.push_back('"');
+  return json;
 }
 
 }  // namespace dotwriting

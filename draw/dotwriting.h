@@ -24,4 +24,9 @@ std::string labelValue(std::string_view text);
 /// `text` for an HTML-like label: &, <, > and quotation marks as entities.
 std::string htmlText(std::string_view text);
 
+/// A JSON string, in double quotes, that a page can embed in a script element: it reads back as
+/// displayName(text) but keeps tabs and line feeds, and it holds no <, > or &, no control
+/// character and no U+2028 or U+2029, so that no text can end the element or a line of script.
+std::string jsonString(std::string_view text);
+
 }  // namespace dotwriting

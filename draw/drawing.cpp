@@ -1,16 +1,32 @@
 #include "drawing.h"
 
 #include <ostream>
+#include <sstream>
 
 #include "eulersolver.h"
 
-bool traceGraphFile(const std::string& fileName, SearchTrace& trace) {
-  // A stream without a buffer is bad from the start: the narration writes nothing to it.
-  std::ostream discarded(nullptr);
-  EulerSolver solver(discarded);
+namespace {
+
+bool search(const std::string& fileName, SearchTrace& trace, std::ostream& narration) {
+  EulerSolver solver(narration);
   solver.setTrace(&trace);
   if (!solver.readGraphFile(fileName)) return false;
   Circuit circuit;
   solver.findEulerCircuit(circuit);
+  return true;
+}
+
+}  // namespace
+
+bool traceGraphFile(const std::string& fileName, SearchTrace& trace) {
+  // A stream without a buffer is bad from the start: the narration writes nothing to it.
+  std::ostream discarded(nullptr);
+  return search(fileName, trace, discarded);
+}
+
+bool narrateGraphFile(const std::string& fileName, SearchTrace& trace, std::string& narration) {
+  std::ostringstream text;
+  if (!search(fileName, trace, text)) return false;
+  narration = text.str();
   return true;
 }

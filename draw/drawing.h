@@ -8,3 +8,7 @@
 /// does, and records the search in `trace`; the narration is dropped. Returns false, with errno
 /// set, when the file cannot be opened; throws ReadFailure when it cannot be read.
 bool traceGraphFile(const std::string& fileName, SearchTrace& trace);
+
+/// The same, keeping the narration: what eulersolver prints for the file between its prompts,
+/// whose line counts the trace records.
+bool narrateGraphFile(const std::string& fileName, SearchTrace& trace, std::string& narration);

@@ -9,6 +9,7 @@
 
 #include "drawing.h"
 #include "input.h"
+#include "page.h"
 #include "picture.h"
 #include "render.h"
 
@@ -31,7 +32,8 @@ void usage(std::ostream& o) {
        "Draws the graph in the graph file FILE and the Euler circuit that eulersolver finds in it:\n"
        "each edge numbered by its place in the circuit and coloured by the walk that took it.\n"
        "\n"
-       "  -T FORMAT   dot (the default), svg, png or pdf\n"
+       "  -T FORMAT   dot (the default), svg, png, pdf, or html: a page that steps\n"
+       "              through the search in a browser\n"
        "  -o OUT      write to the file OUT instead of standard output\n"
        "  -K LAYOUT   the Graphviz layout: neato, circo, dot, fdp or sfdp\n"
        "              (default neato, or sfdp for more than 200 vertices)\n"
@@ -83,8 +85,8 @@ ArgsStatus processArgs(int argc, char** argv, Config& config) {
         value = argv[++k];
       }
       if (arg[1] == 'T') {
-        if (!oneOf(value, {"dot", "svg", "png", "pdf"})) {
-          std::cerr << "eulerdraw: unknown format '" << value << "': use dot, svg, png or pdf\n";
+        if (!oneOf(value, {"dot", "svg", "png", "pdf", "html"})) {
+          std::cerr << "eulerdraw: unknown format '" << value << "': use dot, svg, png, pdf or html\n";
           return ArgsStatus::failure;
         }
         config.format = value;
@@ -139,9 +141,11 @@ bool writeOut(const Config& config, Write write) {
 
 int draw(const Config& config) {
   SearchTrace trace;
+  const bool page = config.format == "html";
+  std::string narration;  // for the page only
   try {
     errno = 0;  // a directory is refused without an error of the system
-    if (!traceGraphFile(config.fileName, trace)) {
+    if (!(page ? narrateGraphFile(config.fileName, trace, narration) : traceGraphFile(config.fileName, trace))) {
       std::cerr << "eulerdraw: cannot open " << config.fileName;
       if (errno != 0) std::cerr << ": " << std::strerror(errno);
       std::cerr << '\n';
@@ -152,7 +156,7 @@ int draw(const Config& config) {
     return 1;
   }
   Picture picture = makePicture(trace, config.fileName);
-  trace = SearchTrace();  // the picture holds all that is drawn
+  if (!page) trace = SearchTrace();  // the picture holds all that is drawn
   if (!config.layout.empty()) picture.layout = config.layout;
   // DOT goes straight out, without a copy of the whole text, so that it takes little more memory
   // than the graph at any size.
@@ -168,15 +172,20 @@ int draw(const Config& config) {
               << layoutLimit << " that eulerdraw lays out; use -T dot, or --force to lay it out anyway\n";
     return 1;
   }
+  // The page is laid out once, here; its script only changes classes and texts of the SVG.
   std::ostringstream dot;
-  writeDot(picture, dot);
+  DotOptions options;
+  options.ids = page;
+  options.legend = !page;
+  writeDot(picture, dot, options);
   std::string output, errors;
-  const bool rendered = render(dot.str(), picture.layout, config.format, output, errors);
+  const bool rendered = render(dot.str(), picture.layout, page ? "svg" : config.format, output, errors);
   std::cerr << errors;
   if (!rendered) {
     std::cerr << "eulerdraw: Graphviz could not draw " << config.fileName << '\n';
     return 1;
   }
+  if (page) return writeOut(config, [&](std::ostream& out) { writePage(picture, trace, narration, output, out); }) ? 0 : 1;
   return writeOut(config, [&](std::ostream& out) { out.write(output.data(), static_cast<std::streamsize>(output.size())); })
              ? 0
              : 1;

@@ -94,6 +94,7 @@ class PictureBuilder {
     VertexPair& pair = pairs[pairKey(edge.tail, edge.head)];
     if (pair.unused > 0) --pair.unused;
     edge.oneSided = pair.takeOneSided();
+    picture.walkEdges[walk][step] = picture.edges.size();
     picture.edges.push_back(edge);
   }
 
@@ -109,6 +110,7 @@ class PictureBuilder {
     std::size_t cursorPosition = 0;
     for (std::size_t walk = 0; walk < walks.size(); ++walk) {
       const SearchTrace::Walk& traced = walks[walk];
+      picture.walkEdges.emplace_back(traced.vertices.size() - 1);
       picture.walks.push_back(Picture::Walk{traced.start, traced.vertices.back(), traced.vertices.size() - 1,
                                             traced.closed, traced.stitchPosition});
       if (!traced.closed || !firstClosed) {
@@ -173,10 +175,12 @@ std::string listed(const std::vector<std::string>& names, std::size_t total) {
   return text;
 }
 
-void writeNode(const Picture& picture, std::size_t index, std::ostream& out) {
+void writeNode(const Picture& picture, std::size_t index, bool id, std::ostream& out) {
   using dotwriting::quoted;
   const Picture::Node& node = picture.nodes[index];
-  out << "  v" << index << " [label=" << quoted(dotwriting::labelValue(dotwriting::displayName(node.name)));
+  out << "  v" << index << " [";
+  if (id) out << "id=n" << index << ", ";
+  out << "label=" << quoted(dotwriting::labelValue(dotwriting::displayName(node.name)));
   if (node.start) out << ", peripheries=2";
   if (node.oddDegree) out << ", fillcolor=" << quoted(oddFill);
   if (node.endOfWalk != Picture::noWalk) {
@@ -185,9 +189,10 @@ void writeNode(const Picture& picture, std::size_t index, std::ostream& out) {
   out << "];\n";
 }
 
-void writeEdge(const Picture::Edge& edge, std::ostream& out) {
+void writeEdge(const Picture::Edge& edge, std::size_t index, bool id, std::ostream& out) {
   using dotwriting::quoted;
   out << "  v" << edge.tail << " -- v" << edge.head << " [";
+  if (id) out << "id=e" << index << ", ";
   if (edge.number == 0) {
     out << "color=" << quoted(unusedColour);
   } else {
@@ -312,7 +317,7 @@ Legend legendOf(const Picture& picture) {
   return legend;
 }
 
-void writeDot(const Picture& picture, std::ostream& out) {
+void writeDot(const Picture& picture, std::ostream& out, const DotOptions& options) {
   // Circles suit names of a letter or two; longer names would blow theirs up, so every vertex of
   // such a graph is an ellipse instead, with longer edges between the wider shapes.
   bool longNames = false;
@@ -329,8 +334,10 @@ void writeDot(const Picture& picture, std::ostream& out) {
       << "  node [shape=" << (longNames ? "ellipse" : "circle")
       << ", style=filled, fillcolor=white, fontname=\"Helvetica\", fontsize=14, margin=0.04];\n"
       << "  edge [penwidth=2, len=" << (longNames ? "2.2" : "1.4") << ", fontname=\"Helvetica-Bold\", fontsize=13];\n";
-  for (std::size_t index = 0; index < picture.nodes.size(); ++index) writeNode(picture, index, out);
-  for (const Picture::Edge& edge : picture.edges) writeEdge(edge, out);
-  writeLegend(picture, out);
+  for (std::size_t index = 0; index < picture.nodes.size(); ++index) writeNode(picture, index, options.ids, out);
+  for (std::size_t index = 0; index < picture.edges.size(); ++index) {
+    writeEdge(picture.edges[index], index, options.ids, out);
+  }
+  if (options.legend) writeLegend(picture, out);
   out << "}\n";
 }

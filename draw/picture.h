@@ -36,6 +36,8 @@ struct Picture {
   std::vector<Node> nodes;
   std::vector<Edge> edges;  ///< numbered edges by number, then the unused ones
   std::vector<Walk> walks;
+  /// For each walk, the edge that each of its steps took, in the order of the steps.
+  std::vector<std::vector<std::size_t>> walkEdges;
   std::size_t unusedEdges = 0;
   std::string layout;  ///< the Graphviz layout engine named in the DOT
 };
@@ -58,5 +60,11 @@ struct Legend {
 };
 Legend legendOf(const Picture& picture);
 
+/// What writeDot adds to the picture or leaves out.
+struct DotOptions {
+  bool ids = false;    ///< each node and edge named by an id, n0, n1, ... and e0, e1, ... by index
+  bool legend = true;  ///< the legend below the graph
+};
+
 /// Writes the picture as a DOT graph, one statement per line, in time linear in its size.
-void writeDot(const Picture& picture, std::ostream& out);
+void writeDot(const Picture& picture, std::ostream& out, const DotOptions& options = DotOptions());

@@ -17,6 +17,7 @@
 #include "dotwriting.h"
 #include "drawing.h"
 #include "picture.h"
+#include "testfiles.h"
 #include "render.h"
 
 #ifdef EULERDRAW_GRAPHVIZ
@@ -26,14 +27,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw std::runtime_error("missing fixture file: " + path);
-  std::ostringstream content;
-  content << file.rdbuf();
-  return content.str();
-}
 
 SearchTrace traceOf(const std::string& path) {
   SearchTrace trace;
@@ -399,8 +392,11 @@ TEST(DrawProgram, OptionsAndRefusals) {
                     "--force to lay it out anyway\n"});
     rows.push_back({"-T png -o picture.png triangle.txt", 0, "", "picture.png", "\x89PNG"});
     rows.push_back({"-Tpdf -K circo triangle.txt", 0, "", "out", "%PDF"});
+    rows.push_back({"-T html -o page.html triangle.txt", 0, "", "page.html", "<!DOCTYPE html>\n"});
+    rows.push_back({"-T html big.txt", 1, "big.txt has 5001 edges, more than the 5000"});
   } else {
     rows.push_back({"-T svg triangle.txt", 1, "built without Graphviz"});
+    rows.push_back({"-T html triangle.txt", 1, "built without Graphviz"});
   }
   for (const Row& row : rows) {
     SCOPED_TRACE(row.arguments);
