@@ -64,9 +64,11 @@
         return { text: "The file lists the neighbours of " + read.name + ": " + read.neighbors.length + " edges",
           nodes: [read.vertex], edges, edgeClass: "read" };
       }
-      case "report":
-        return { text: "Verification: " + data.edgeCount + " edges among " + data.vertexCount + " vertices",
-          nodes: data.odd.flatMap((odd, node) => (odd ? [node] : [])), edges: [] };
+      case "report": {
+        const odd = data.odd.flatMap((isOdd, node) => (isOdd ? [node] : []));
+        return { text: "Verification: " + data.edgeCount + " edges among " + data.vertexCount + " vertices" +
+          (odd.length > 0 ? ", " + odd.length + " of odd degree (marked)" : ", every degree even"), nodes: odd, edges: [] };
+      }
       case "lists":
         return { text: "The neighbour lists after the repair", nodes: [],
           edges: data.edges.flatMap((edge, k) => (edge[2] ? [k] : [])), edgeClass: "repaired" };
@@ -74,7 +76,9 @@
         return { text: "Walk 1 begins at Vertices[0]=" + name(walk.vertices[0]), nodes: [walk.vertices[0]], edges: [] };
       case "edge": {
         const edge = walk.edges[step.taken - 1];
-        const ended = step.taken === walk.edges.length ? (walk.closed ? ", back at its start" : ", stuck") : "";
+        const at = name(walk.vertices[step.taken]);
+        const ended = step.taken < walk.edges.length ? "" : walk.closed ? ", back at its start"
+          : ", stuck at " + at + ": no unused edge there";
         return { text: "Walk " + (step.walk + 1) + ", edge " + step.taken + ": " + edgeName(edge) + ended,
           nodes: [walk.vertices[step.taken]], edges: [edge], edgeClass: "current" };
       }
@@ -194,6 +198,8 @@
     ui.caption.textContent = about.text;
     const lines = data.narration.slice(step.lines[0], step.lines[1]);
     ui.narration.textContent = lines.length > 0 ? lines.join("\n") + "\n" : "";
+    // An examination ends with what it found, below the solution it printed: that is shown first.
+    ui.narration.scrollTop = step.kind === "examine" ? ui.narration.scrollHeight : 0;
     ui.silent.hidden = lines.length > 0;
     ui.silent.textContent = "The solver prints nothing at this step: it lists a walk once the walk is made.";
     ui.position.textContent = "Step " + (current + 1) + " of " + steps.length;

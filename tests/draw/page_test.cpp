@@ -181,8 +181,9 @@ TEST(PageData, HostileNamesStayInsideTheData) {
   const std::string data = html.substr(start + open.size(), end - start - open.size());
   EXPECT_EQ(data.find_first_of("<>&"), std::string::npos);
   EXPECT_EQ(data.find("\xE2\x80\xA8"), std::string::npos);
-  EXPECT_NE(data.find("\"names\":[\"\\u003c\",\"/\",\"script\",\"\\u003e\""), std::string::npos);
-  EXPECT_NE(data.find("\"\\u2028src\""), std::string::npos);
+  EXPECT_NE(data.find("\"names\":[\"\\\"\\u003c/script\\u003e\\u003cscript\\u003ealert(1)\\u003c/script\\u003e\\\"\","
+                      "\"\\\"\\u003c!--x\\u2028y\\\"\","),
+            std::string::npos);
   std::size_t ends = 0;
   for (std::size_t at = html.find("</script"); at != std::string::npos; at = html.find("</script", at + 1)) ++ends;
   EXPECT_EQ(ends, 2u);

@@ -91,6 +91,11 @@ STITCHES = [
 ]
 
 
+# A search that ends in each way: an empty graph, a first walk of no edge, a later walk that does
+# not close, a graph that is not connected.
+OUTCOMES = ["empty", "first_vertex_alone", "later_walk_fails", "two_triangles"]
+
+
 def make_page(directory, graph):
     """The page of `graph`, made from within its own directory so that its title is its file name."""
     page = os.path.join(directory, os.path.splitext(os.path.basename(graph))[0] + ".html")
@@ -106,13 +111,21 @@ class PageInChromium(unittest.TestCase):
         cls.pages = {name: make_page(cls.directory.name, path) for name, path in [
             ("stitches", os.path.join(EXAMPLES, "stitches.txt")),
             ("koenigsberg", os.path.join(EXAMPLES, "koenigsberg.txt")),
-            ("hostile", os.path.join(SOURCE_DIR, "tests", "data", "draw", "hostile_page.txt"))]}
+            ("hostile", os.path.join(SOURCE_DIR, "tests", "data", "draw", "hostile_page.txt"))] + [
+            (outcome, os.path.join(SOURCE_DIR, "tests", "data", "outcomes", outcome + ".txt")) for outcome in OUTCOMES]}
         options = Options()
         options.binary_location = CHROMIUM
         for argument in ["--headless=new", "--no-sandbox", "--window-size=1280,800"]:
             options.add_argument(argument)
         options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
         cls.browser = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+        cls.viewport(1280, 800)
+
+    @classmethod
+    def viewport(cls, width, height):
+        """The page's viewport, whatever the window around it takes; a phone's below 600 pixels."""
+        cls.browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 1, "mobile": width < 600})
 
     @classmethod
     def tearDownClass(cls):
@@ -188,10 +201,15 @@ class PageInChromium(unittest.TestCase):
         self.assertEqual((play.text, play.get_attribute("aria-pressed")), ("Play", "false"))
 
     def test_no_request_beyond_the_file_and_no_script_error(self):
-        for page in ["stitches", "koenigsberg", "hostile"]:
+        for page in ["stitches", "koenigsberg", "hostile"] + OUTCOMES:
             with self.subTest(page=page):
                 url = self.open(page, 3)
-                self.browser.find_element(By.TAG_NAME, "body").send_keys(Keys.END)
+                body = self.browser.find_element(By.TAG_NAME, "body")
+                body.send_keys(Keys.HOME)
+                steps = int(self.state()["position"].split()[-1])
+                # Every step, forward and back.
+                for key in [Keys.ARROW_RIGHT] * steps + [Keys.ARROW_LEFT] * steps:
+                    body.send_keys(key)
                 requests = [entry for entry in self.browser.get_log("performance")
                             if '"Network.requestWillBeSent"' in entry["message"]]
                 self.assertEqual(len(requests), 1, [entry["message"][:300] for entry in requests])
@@ -199,20 +217,23 @@ class PageInChromium(unittest.TestCase):
                 self.assertEqual([entry for entry in self.browser.get_log("browser")], [])
 
     def test_hostile_names_are_text(self):
+        # Quoted names keep their markup whole: a script element, a comment, an element with a handler.
+        script = '"</script><script>alert(1)</script>"'
+        comment = '"<!--x\u2028y"'
+        element = '"<img\u2028src=x\\x01onerror=alert(2)>"'
         self.open("hostile", 1)
         self.assertEqual(self.browser.execute_script("return document.querySelectorAll('img, script').length"), 2)
-        self.assertEqual(self.state()["caption"], "The file lists the neighbours of <: 30 edges")
+        self.assertEqual(self.state()["caption"], "The file lists the neighbours of %s: 2 edges" % script)
         names = self.browser.execute_script(
             "return [...document.querySelectorAll('g.node text')].map((text) => text.textContent)")
-        for name in ["<", "/", "script", "!", "\u2028src", "\\x01onerror"]:
-            self.assertIn(name, names)
+        self.assertEqual(names, [script, comment, element])
         self.browser.find_element(By.TAG_NAME, "body").send_keys(Keys.END)
-        self.assertEqual(self.state()["solution"], ["<", ">"])
+        self.assertEqual(self.state()["solution"], [script, element, comment, script])
 
     def test_screenshots_are_neither_blank_nor_cut_off(self):
         os.makedirs(SCREENSHOT_DIR, exist_ok=True)
         for width, height in [(1280, 800), (390, 844)]:
-            self.browser.set_window_size(width, height)
+            self.viewport(width, height)
             for step in [1, 20, 31]:
                 with self.subTest(width=width, step=step):
                     self.open("stitches", step)
@@ -229,13 +250,14 @@ class PageInChromium(unittest.TestCase):
                     path = os.path.join(SCREENSHOT_DIR, "stitches-%dx%d-step%d.png" % (width, height, step))
                     self.assertTrue(self.browser.save_screenshot(path))
                     with Image.open(path) as shot:
+                        self.assertEqual(shot.size, (width, height))
                         scale = shot.width / box["width"]
                         drawing = shot.convert("L").crop(tuple(round(box[side] * scale) for side in
                                                                ["left", "top", "right", "bottom"]))
                         self.assertGreater(ImageStat.Stat(shot.convert("L")).stddev[0], 20, path)
                         dark = sum(drawing.histogram()[:128]) / (drawing.width * drawing.height)
                         self.assertGreater(dark, 0.005, "the drawing has lines and names: " + path)
-        self.browser.set_window_size(1280, 800)
+        self.viewport(1280, 800)
 
 
 if __name__ == "__main__":
