@@ -150,6 +150,7 @@ void EulerSolver::readGraph(BufferedInput& graphFile) {
   const Narration::Operation operation(out);
   Vertices.clear();
   AdjacencyInfo.clear();
+  if (trace != nullptr) trace->linesRead.clear();
   const bool counted = readVertexCount(graphFile, vertexCount);
   out << lineBreak << "Reading the adjacency information of " << vertexCount << " vertices" << lineBreak;
 
@@ -192,6 +193,7 @@ void EulerSolver::readAdjacencyLine(unsigned tokenCount) {
     out << '(' << thisVertex << ',' << tokenArray[k] << ')' << lineBreak;
   }
   AdjacencyInfo.assign(thisId, tokenIds.data(), neighborCount);
+  if (trace != nullptr) trace->linesRead.push_back({thisVertex, namesIn(thisId), out.lineCount()});
   // The graph holds its own copies of the names: a huge token is not held on to.
   for (unsigned k = 0; k < tokenCount; ++k) {
     if (tokenArray[k].capacity() > hugeToken) std::string().swap(tokenArray[k]);
@@ -210,6 +212,14 @@ void EulerSolver::verifyAdjacency() {
   // Whether a neighbour lists the vertex back is read from the lists as the file gave them: a
   // reverse entry added for one vertex never decides the test for another.
   AdjacencyInfo.buildIndex();
+  // A trace tells the repair's additions from the file's names by the lengths of the lists before.
+  std::vector<std::size_t> listedDegrees;
+  if (trace != nullptr) {
+    for (const VertexName& name : Vertices) {
+      VertexId id = 0;
+      listedDegrees.push_back(AdjacencyInfo.names().find(name, id) ? AdjacencyInfo.degree(id) : 0);
+    }
+  }
   for (std::size_t position = 0; withinReach(position); ++position) {
     const VertexId thisVertex = AdjacencyInfo.lookup(Vertices[position]);
     AdjacencyInfo.forEachDistinctNeighbor(thisVertex, [&](VertexId nextVertex, bool listsBack) {
@@ -227,6 +237,7 @@ void EulerSolver::verifyAdjacency() {
     if (degree % 2 != 0) allEven = false;
   }
   edgeCount = static_cast<std::int32_t>(degreeSum / 2);
+  if (trace != nullptr) traceGraph(listedDegrees);
 
   out << lineBreak << lineBreak << lineBreak
       << reportStars << lineBreak
@@ -236,7 +247,12 @@ void EulerSolver::verifyAdjacency() {
       << (allEven ? "Yes. All vertices have even vertex degrees."
                   : "No. at least one of the vertices has an odd vertex degree.")
       << lineBreak << lineBreak;
+  const std::size_t reported = out.lineCount();
   printNeighbors();
+  if (trace != nullptr) {
+    trace->linesReported = reported;
+    trace->linesListed = out.lineCount();
+  }
 }
 
 void EulerSolver::printNeighbors() {
@@ -296,13 +312,51 @@ void EulerSolver::copyOut(const Walk& walk, Circuit& circuit) const {
   for (const VertexId id : walk) circuit.emplace_back(AdjacencyInfo.names().nameOf(id));
 }
 
+std::vector<VertexName> EulerSolver::namesIn(VertexId id) const {
+  std::vector<VertexName> names;
+  AdjacencyInfo.forEachNeighbor(id, [&](VertexId neighbor) { names.emplace_back(AdjacencyInfo.names().nameOf(neighbor)); });
+  return names;
+}
+
+void EulerSolver::traceGraph(const std::vector<std::size_t>& listedDegrees) {
+  std::vector<SearchTrace::LineRead> linesRead = std::move(trace->linesRead);
+  *trace = SearchTrace();
+  trace->linesRead = std::move(linesRead);
+  trace->vertices.resize(Vertices.size());
+  for (std::size_t position = 0; position < Vertices.size(); ++position) {
+    SearchTrace::Vertex& vertex = trace->vertices[position];
+    vertex.name = Vertices[position];
+    vertex.neighbors = namesIn(AdjacencyInfo.lookup(vertex.name));
+    vertex.addedByRepair = vertex.neighbors.size() - listedDegrees[position];
+  }
+  trace->edgeCount = edgeCount;
+}
+
+void EulerSolver::traceWalk(const Walk& walk, bool closed, std::size_t position) {
+  SearchTrace::Walk& traced = trace->walks.emplace_back();
+  traced.start = AdjacencyInfo.names().nameOf(walk[0]);
+  traced.vertices.reserve(walk.size());
+  for (const VertexId id : walk) traced.vertices.emplace_back(AdjacencyInfo.names().nameOf(id));
+  traced.closed = closed;
+  traced.stitchPosition = position;
+  traced.linesAtStart = out.lineCount();
+}
+
+void EulerSolver::traceEnd(SearchTrace::Outcome outcome, const Circuit& circuit) {
+  trace->outcome = outcome;
+  trace->edgesLeft = edgeCount;
+  trace->circuit.assign(circuit.begin(), circuit.end());
+}
+
 // The solution is built as ids and handed to the caller's circuit at the end; what the caller sees
 // is the same as if every walk and stitch had been made in it directly.
 bool EulerSolver::findEulerCircuit(Circuit& circuit) {
   const Narration::Operation operation(out);
+  if (trace != nullptr) trace->walks.clear();
   if (edgeCount == 0 || vertexCount == 0 || Vertices.empty()) {
     out << lineBreak << "Empty graph! No graph information found here." << lineBreak;
     circuit.clear();
+    if (trace != nullptr) traceEnd(SearchTrace::Outcome::emptyGraph, circuit);
     return false;
   }
   const VertexName& firstVertex = Vertices[0];
@@ -314,12 +368,15 @@ bool EulerSolver::findEulerCircuit(Circuit& circuit) {
   Walk solution, newCircuit;
   solution.reserve(static_cast<std::size_t>(edgeCount) + 1);
   newCircuit.reserve(static_cast<std::size_t>(edgeCount) + 1);
-  if (!findExhaustiveCircuit(solution, AdjacencyInfo.lookup(firstVertex))) {
+  const bool firstClosed = findExhaustiveCircuit(solution, AdjacencyInfo.lookup(firstVertex));
+  if (trace != nullptr) traceWalk(solution, firstClosed, 0);
+  if (!firstClosed) {
     out << lineBreak
         << "No exhaustive circuit exists starting at Vertices[0]=." << firstVertex << lineBreak
         << "There is no Euler circuit for this graph!" << lineBreak
         << lineBreak;
     copyOut(solution, circuit);
+    if (trace != nullptr) traceEnd(SearchTrace::Outcome::firstWalkNotClosed, circuit);
     return false;
   }
 
@@ -340,22 +397,30 @@ bool EulerSolver::findEulerCircuit(Circuit& circuit) {
         << "using the remaining unused edges." << lineBreak
         << lineBreak;
     newCircuit.clear();
-    if (!findExhaustiveCircuit(newCircuit, startingVertex)) {
+    const bool closed = findExhaustiveCircuit(newCircuit, startingVertex);
+    if (trace != nullptr) traceWalk(newCircuit, closed, position);
+    if (!closed) {
       out << "No exhaustive circuit could be found starting at " << name << lineBreak
           << "There is no Euler circuit for this graph!" << lineBreak
           << searchStars << lineBreak;
       copyOut(solution, circuit);
+      if (trace != nullptr) traceEnd(SearchTrace::Outcome::laterWalkNotClosed, circuit);
       return false;
     }
     out << searchStars << lineBreak << lineBreak << "Found a new circuit starting at " << name << " found:" << lineBreak;
     printWalk(newCircuit);
+    if (trace != nullptr) trace->walks.back().linesListed = out.lineCount();
     out << searchStars << lineBreak
         << "*Let's stitch the new curcit into the current circuit solution" << lineBreak
         << searchStars << lineBreak;
     stitchCircuit(newCircuit, solution);
+    if (trace != nullptr) trace->walks.back().linesStitched = out.lineCount();
   }
 
   copyOut(solution, circuit);
+  if (trace != nullptr) {
+    traceEnd(edgeCount != 0 ? SearchTrace::Outcome::notConnected : SearchTrace::Outcome::eulerCircuit, circuit);
+  }
   if (edgeCount != 0) {
     out << "This graph is not a connected graph. " << lineBreak
         << "No Euler circuit exisit for this graph!" << lineBreak

@@ -8,6 +8,7 @@
 #include "adjacencymap.h"
 #include "circuit.h"
 #include "narration.h"
+#include "searchtrace.h"
 
 class BufferedInput;
 
@@ -57,6 +58,10 @@ class EulerSolver {
   /// Splices `newCircuit` into `oldCircuit` at their first common vertex; false when there is none.
   bool stitchCircuit(const Circuit& newCircuit, Circuit& oldCircuit);
 
+  /// Makes verification and the search record what they do in `trace` (none when null, as at
+  /// first); the trace must outlive its use.
+  void setTrace(SearchTrace* trace) { this->trace = trace; }
+
   std::vector<VertexName> Vertices;  ///< every name read, once each, in order of first appearance
   AdjacencyMap AdjacencyInfo;        ///< each vertex's neighbours whose edges are still unused
   std::int32_t vertexCount = 0;      ///< the number of vertices
@@ -72,8 +77,13 @@ class EulerSolver {
   bool stitchCircuit(const Walk& newCircuit, Walk& oldCircuit);
   void printWalk(const Walk& walk);
   void copyOut(const Walk& walk, Circuit& circuit) const;
+  std::vector<VertexName> namesIn(VertexId id) const;
+  void traceGraph(const std::vector<std::size_t>& listedDegrees);
+  void traceWalk(const Walk& walk, bool closed, std::size_t position);
+  void traceEnd(SearchTrace::Outcome outcome, const Circuit& circuit);
 
   Narration& out;
+  SearchTrace* trace = nullptr;
   std::vector<std::string> tokenArray;
   std::vector<VertexId> tokenIds;  // by token of the line being read
 };

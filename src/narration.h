@@ -102,6 +102,7 @@ class Narration {
   }
   Narration& operator<<(LineBreak) {
     line.push_back('\n');
+    ++linesEnded;
     queuedEnds[queued++] = line.size();
     if (queued == burst) writeQueued();
     return *this;
@@ -110,6 +111,9 @@ class Narration {
   /// Writes the queued lines, then the line begun, without a line break: a prompt reaches the
   /// console before the program waits for input.
   void flush();
+
+  /// How many lines have been ended so far, written or still queued.
+  std::size_t lineCount() const { return linesEnded; }
 
   /// Whether a write has failed.
   bool failed() const;
@@ -137,4 +141,5 @@ class Narration {
   Text line;                       // the queued lines, then the line begun
   std::size_t queuedEnds[burst];   // where each queued line ends in `line`
   std::size_t queued = 0;
+  std::size_t linesEnded = 0;      // lines ended so far, written or queued
 };

@@ -40,40 +40,13 @@ std::string bytesFrom(int first, int last) {
   return text;
 }
 
-struct MeasuredRun {
-  int status = -1;        // exit status, or 128 + the signal that ended the program
-  long peakKilobytes = 0;  // peak resident size of the program process
-  std::string errors;
-};
-
 // Runs the program in `directory` with standard input from the file `input` and standard output
 // to the file `output`, and measures the program's own process.
-MeasuredRun runFromFile(const std::string& directory, const std::string& input, const std::string& output) {
-  const ScratchDirectory scratch;
-  const std::string errors = scratch.file("errors");
-  const pid_t child = fork();
-  if (child == 0) {
-    const int in = open(input.c_str(), O_RDONLY);
-    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0 || chdir(directory.c_str()) != 0) _exit(127);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    // Under the address sanitizer, freed blocks would otherwise be held back and counted.
-    const char* const options = std::getenv("ASAN_OPTIONS");
-    const std::string asanOptions = std::string(options != nullptr ? options : "") + ":quarantine_size_mb=0";
-    setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
-    execl(EULERSOLVER_PROGRAM, EULERSOLVER_PROGRAM, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  MeasuredRun run;
-  int status = 0;
-  rusage usage{};
-  if (child < 0 || wait4(child, &status, 0, &usage) != child) return run;
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  run.peakKilobytes = usage.ru_maxrss;
-  run.errors = testsupport::readWholeFile(errors);
+testsupport::MeasuredRun runFromFile(const std::string& directory, const std::string& input, const std::string& output) {
+  const int in = open(input.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return {};
+  const testsupport::MeasuredRun run = testsupport::runOnDescriptor(directory, in, output);
+  close(in);
   return run;
 }
 
@@ -191,7 +164,7 @@ TEST(HostileFiles, LineOf100MegabytesIsReadWithoutManyCopies) {
     file << "\n";
   }
   scratch.write("input", "long.txt\n");
-  const MeasuredRun run = runFromFile(scratch.path, scratch.file("input"), scratch.file("output"));
+  const testsupport::MeasuredRun run = runFromFile(scratch.path, scratch.file("input"), scratch.file("output"));
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.errors, "");
   // The line is never held, nor is the name copied into the narration: its token, the graph's

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs the build into a temporary prefix and runs the installed program on an example through a
-# pipe, as a user would after `cmake --install`; the manual page must be installed beside it.
+# pipe, as a user would after `cmake --install`; the manual page and the licence must be installed
+# beside it, and eulerdraw with its own manual page.
 # Arguments: the cmake program, the build directory, the source directory.
 set -eu
 cmake_program=$1
@@ -15,7 +16,8 @@ if ! "$cmake_program" --install "$build_directory" --prefix "$prefix" > "$prefix
   exit 1
 fi
 
-cmp "$source_directory/man/eulersolver.1" "$prefix/share/man/man1/eulersolver.1"
+cmp "$build_directory/man/eulersolver.1" "$prefix/share/man/man1/eulersolver.1"
+cmp "$source_directory/LICENSE" "$prefix/share/doc/eulersolver/copyright"
 
 status=0
 (cd "$source_directory/examples" && printf 'stitches.txt\n' | "$prefix/bin/eulersolver" > "$prefix/output") || status=$?
@@ -24,3 +26,6 @@ if [ "$status" -ne 0 ]; then
   exit 1
 fi
 diff "$source_directory/tests/data/examples/stitches.out" "$prefix/output"
+
+cmp "$build_directory/man/eulerdraw.1" "$prefix/share/man/man1/eulerdraw.1"
+(cd "$source_directory/examples" && "$prefix/bin/eulerdraw" stitches.txt) | diff "$source_directory/tests/data/draw/stitches.dot" -

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The manual page must render without a single warning.
+# The manual pages, with the version filled in as the build installs them, must render without a
+# single warning.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-warnings=$(groff -man -ww -z man/eulersolver.1 2>&1)
+cmake -S . -B build-manpage -DBUILD_TESTING=OFF -DEULERSOLVER_BENCHMARKS=OFF > /dev/null
+warnings=$(groff -man -ww -z build-manpage/man/eulersolver.1 build-manpage/man/eulerdraw.1 2>&1)
 if [ -n "$warnings" ]; then
   echo "$warnings" >&2
   exit 1

@@ -1,0 +1,211 @@
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <new>
+#include <sstream>
+#include <string>
+
+#include "drawing.h"
+#include "input.h"
+#include "page.h"
+#include "picture.h"
+#include "render.h"
+
+namespace {
+
+constexpr std::size_t layoutLimit = 5000;  // edges; beyond, nobody can read the picture anyway
+
+struct Config {
+  std::string format = "dot";
+  std::string output;  // standard output when empty
+  std::string layout;  // by the size of the graph when empty
+  bool force = false;
+  std::string fileName;
+};
+
+enum class ArgsStatus { proceed, success, failure };
+
+void usage(std::ostream& o) {
+  o << "Usage: eulerdraw [options] FILE\n"
+       "Draws the graph in the graph file FILE and the Euler circuit that eulersolver finds in it:\n"
+       "each edge numbered by its place in the circuit and coloured by the walk that took it.\n"
+       "\n"
+       "  -T FORMAT   dot (the default), svg, png, pdf, or html: a page that steps\n"
+       "              through the search in a browser\n"
+       "  -o OUT      write to the file OUT instead of standard output\n"
+       "  -K LAYOUT   the Graphviz layout: neato, circo, dot, fdp or sfdp\n"
+       "              (default neato, or sfdp for more than 200 vertices)\n"
+       "  --force     lay out graphs of more than "
+    << layoutLimit << " edges too\n"
+       "  --help      show this text and exit\n"
+       "  --version   show the version and exit\n";
+}
+
+void version(std::ostream& o) {
+  o << "eulerdraw " << EULERDRAW_VERSION;
+  if (canRender()) {
+    o << " (Graphviz " << graphvizVersion() << ")\n";
+  } else {
+    o << " (built without Graphviz: DOT output only)\n";
+  }
+}
+
+bool oneOf(const std::string& value, std::initializer_list<const char*> allowed) {
+  for (const char* const candidate : allowed) {
+    if (value == candidate) return true;
+  }
+  return false;
+}
+
+ArgsStatus processArgs(int argc, char** argv, Config& config) {
+  for (int k = 1; k < argc; ++k) {
+    const std::string arg = argv[k];
+    if (arg == "--help") {
+      usage(std::cout);
+      return ArgsStatus::success;
+    }
+    if (arg == "--version") {
+      version(std::cout);
+      return ArgsStatus::success;
+    }
+    if (arg == "--force") {
+      config.force = true;
+      continue;
+    }
+    if (arg.size() >= 2 && arg[0] == '-' && std::strchr("ToK", arg[1]) != nullptr) {
+      // Graphviz's own spelling, -Tsvg, as well as -T svg.
+      std::string value = arg.substr(2);
+      if (value.empty()) {
+        if (k + 1 == argc) {
+          std::cerr << "eulerdraw: option " << arg << " needs a value\n";
+          return ArgsStatus::failure;
+        }
+        value = argv[++k];
+      }
+      if (arg[1] == 'T') {
+        if (!oneOf(value, {"dot", "svg", "png", "pdf", "html"})) {
+          std::cerr << "eulerdraw: unknown format '" << value << "': use dot, svg, png, pdf or html\n";
+          return ArgsStatus::failure;
+        }
+        config.format = value;
+      } else if (arg[1] == 'K') {
+        if (!oneOf(value, {"neato", "circo", "dot", "fdp", "sfdp"})) {
+          std::cerr << "eulerdraw: unknown layout '" << value << "': use neato, circo, dot, fdp or sfdp\n";
+          return ArgsStatus::failure;
+        }
+        config.layout = value;
+      } else {
+        config.output = value;
+      }
+      continue;
+    }
+    if (arg.size() > 1 && arg[0] == '-') {
+      std::cerr << "eulerdraw: unknown option '" << arg << "'\n";
+      usage(std::cerr);
+      return ArgsStatus::failure;
+    }
+    if (!config.fileName.empty()) {
+      std::cerr << "eulerdraw: one graph file at a time, not both " << config.fileName << " and " << arg << '\n';
+      return ArgsStatus::failure;
+    }
+    config.fileName = arg;
+  }
+  if (config.fileName.empty()) {
+    std::cerr << "eulerdraw: no graph file given\n";
+    usage(std::cerr);
+    return ArgsStatus::failure;
+  }
+  return ArgsStatus::proceed;
+}
+
+// Writes the output through `write`, given the stream it goes to: the file -o names, or standard
+// output.
+template <typename Write>
+bool writeOut(const Config& config, Write write) {
+  if (config.output.empty()) {
+    write(std::cout);
+    std::cout.flush();
+    if (std::cout) return true;
+    std::cerr << "eulerdraw: cannot write to standard output\n";
+    return false;
+  }
+  std::ofstream file(config.output, std::ios::binary);
+  if (file) write(file);
+  file.close();
+  if (file) return true;
+  std::cerr << "eulerdraw: cannot write " << config.output << '\n';
+  return false;
+}
+
+int draw(const Config& config) {
+  SearchTrace trace;
+  const bool page = config.format == "html";
+  std::string narration;  // for the page only
+  try {
+    errno = 0;  // a directory is refused without an error of the system
+    if (!(page ? narrateGraphFile(config.fileName, trace, narration) : traceGraphFile(config.fileName, trace))) {
+      std::cerr << "eulerdraw: cannot open " << config.fileName;
+      if (errno != 0) std::cerr << ": " << std::strerror(errno);
+      std::cerr << '\n';
+      return 1;
+    }
+  } catch (const ReadFailure& failure) {
+    std::cerr << "eulerdraw: cannot read " << config.fileName << ": " << std::strerror(failure.error) << '\n';
+    return 1;
+  }
+  Picture picture = makePicture(trace, config.fileName);
+  if (!page) trace = SearchTrace();  // the picture holds all that is drawn
+  if (!config.layout.empty()) picture.layout = config.layout;
+  // DOT goes straight out, without a copy of the whole text, so that it takes little more memory
+  // than the graph at any size.
+  if (config.format == "dot") return writeOut(config, [&](std::ostream& out) { writeDot(picture, out); }) ? 0 : 1;
+
+  if (!canRender()) {
+    std::cerr << "eulerdraw: this eulerdraw was built without Graphviz and writes -T dot only; "
+                 "render the DOT with Graphviz's dot -T" << config.format << '\n';
+    return 1;
+  }
+  if (picture.edges.size() > layoutLimit && !config.force) {
+    std::cerr << "eulerdraw: " << config.fileName << " has " << picture.edges.size() << " edges, more than the "
+              << layoutLimit << " that eulerdraw lays out; use -T dot, or --force to lay it out anyway\n";
+    return 1;
+  }
+  // The page is laid out once, here; its script only changes classes and texts of the SVG.
+  std::ostringstream dot;
+  DotOptions options;
+  options.ids = page;
+  options.legend = !page;
+  writeDot(picture, dot, options);
+  std::string output, errors;
+  const bool rendered = render(dot.str(), picture.layout, page ? "svg" : config.format, output, errors);
+  std::cerr << errors;
+  if (!rendered) {
+    std::cerr << "eulerdraw: Graphviz could not draw " << config.fileName << '\n';
+    return 1;
+  }
+  if (page) return writeOut(config, [&](std::ostream& out) { writePage(picture, trace, narration, output, out); }) ? 0 : 1;
+  return writeOut(config, [&](std::ostream& out) { out.write(output.data(), static_cast<std::streamsize>(output.size())); })
+             ? 0
+             : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    std::ios::sync_with_stdio(false);
+    Config config;
+    switch (processArgs(argc, argv, config)) {
+      case ArgsStatus::success: return 0;
+      case ArgsStatus::failure: return 2;
+      case ArgsStatus::proceed: break;
+    }
+    return draw(config);
+  } catch (const std::bad_alloc&) {
+    // Avoid further allocation attempts.
+    std::fputs("eulerdraw: out of memory\n", stderr);
+  }
+  return 1;
+}

@@ -1,0 +1,220 @@
+#include "page.h"
+
+#include <ostream>
+#include <unordered_map>
+
+#include "dotwriting.h"
+
+extern const char* const pageStyle;
+extern const char* const pageScript;
+
+namespace {
+
+using Kind = PageStep::Kind;
+using dotwriting::jsonString;
+
+const char* kindName(Kind kind) {
+  switch (kind) {
+    case Kind::read: return "read";
+    case Kind::report: return "report";
+    case Kind::lists: return "lists";
+    case Kind::begin: return "begin";
+    case Kind::edge: return "edge";
+    case Kind::examine: return "examine";
+    case Kind::stitch: return "stitch";
+    case Kind::outcome: return "outcome";
+  }
+  return "";
+}
+
+// Collects the steps, each taking the narration from where the one before it stopped.
+class StepList {
+ public:
+  void add(Kind kind, std::size_t endLine, std::size_t walk = PageStep::noWalk, std::size_t taken = 0,
+           std::size_t index = 0) {
+    PageStep step;
+    step.kind = kind;
+    step.firstLine = line;
+    step.endLine = endLine < line ? line : endLine;
+    step.walk = walk;
+    step.taken = taken;
+    step.inSolution = inSolution;
+    step.index = index;
+    line = step.endLine;
+    steps.push_back(step);
+  }
+  std::size_t line = 0;
+  std::size_t inSolution = 0;
+  std::vector<PageStep> steps;
+};
+
+// Indexes of the nodes in the picture by name: the vertices come first, in the trace's order.
+class NodeNumbers {
+ public:
+  explicit NodeNumbers(const Picture& picture) {
+    for (std::size_t k = 0; k < picture.nodes.size(); ++k) index.emplace(picture.nodes[k].name, k);
+  }
+  long of(const VertexName& name) const {
+    const auto found = index.find(name);
+    return found == index.end() ? -1 : static_cast<long>(found->second);
+  }
+
+ private:
+  std::unordered_map<VertexName, std::size_t> index;
+};
+
+template <typename Items, typename Write>
+void writeArray(std::ostream& out, const Items& items, Write write) {
+  out << '[';
+  bool first = true;
+  for (const auto& item : items) {
+    if (!first) out << ',';
+    first = false;
+    write(item);
+  }
+  out << ']';
+}
+
+std::string signedIndex(std::size_t value) {
+  return value == PageStep::noWalk ? std::string("-1") : std::to_string(value);
+}
+
+void writeData(const Picture& picture, const SearchTrace& trace, std::string_view narration, std::ostream& out) {
+  const std::vector<std::string_view> lines = narrationLines(narration);
+  const NodeNumbers nodes(picture);
+  const Legend legend = legendOf(picture);
+  out << "{\"title\":" << jsonString(picture.title) << ",\n\"headline\":" << jsonString(legend.headline)
+      << ",\n\"edgeCount\":" << trace.edgeCount << ",\"vertexCount\":" << trace.vertices.size() << ",\n\"names\":";
+  writeArray(out, picture.nodes, [&](const Picture::Node& node) { out << jsonString(node.name); });
+  out << ",\n\"odd\":";
+  writeArray(out, picture.nodes, [&](const Picture::Node& node) { out << (node.oddDegree ? 1 : 0); });
+  out << ",\n\"edges\":";
+  writeArray(out, picture.edges, [&](const Picture::Edge& edge) {
+    out << '[' << edge.tail << ',' << edge.head << ',' << (edge.oneSided ? 1 : 0) << ']';
+  });
+  out << ",\n\"walks\":";
+  std::size_t walk = 0;
+  writeArray(out, trace.walks, [&](const SearchTrace::Walk& traced) {
+    out << "{\"vertices\":";
+    writeArray(out, traced.vertices, [&](const VertexName& name) { out << nodes.of(name); });
+    out << ",\"edges\":";
+    writeArray(out, picture.walkEdges[walk], [&](std::size_t edge) { out << edge; });
+    out << ",\"closed\":" << (traced.closed ? "true" : "false") << ",\"position\":" << traced.stitchPosition
+        << ",\"colour\":" << jsonString(walkColour(walk)) << "}\n";
+    ++walk;
+  });
+  out << ",\n\"linesRead\":";
+  writeArray(out, trace.linesRead, [&](const SearchTrace::LineRead& read) {
+    out << "{\"vertex\":" << nodes.of(read.vertex) << ",\"name\":" << jsonString(read.vertex) << ",\"neighbors\":";
+    writeArray(out, read.neighbors, [&](const VertexName& name) { out << nodes.of(name); });
+    out << "}\n";
+  });
+  out << ",\n\"steps\":";
+  writeArray(out, pageSteps(trace, lines.size()), [&](const PageStep& step) {
+    out << "{\"kind\":\"" << kindName(step.kind) << "\",\"lines\":[" << step.firstLine << ',' << step.endLine
+        << "],\"walk\":" << signedIndex(step.walk) << ",\"taken\":" << step.taken
+        << ",\"solution\":" << step.inSolution << ",\"index\":" << step.index << "}\n";
+  });
+  out << ",\n\"narration\":";
+  writeArray(out, lines, [&](std::string_view line) { out << jsonString(line) << '\n'; });
+  out << "}";
+}
+
+// Graphviz's SVG from its <svg> element on, sized by the page instead of in points.
+void writeSvg(std::string_view svg, const std::string& label, std::ostream& out) {
+  const std::size_t start = svg.find("<svg");
+  if (start == std::string_view::npos) return;
+  svg.remove_prefix(start);
+  const std::size_t tagEnd = svg.find('>');
+  std::string tag(svg.substr(0, tagEnd));
+  for (const char* attribute : {" width=\"", " height=\""}) {
+    const std::size_t at = tag.find(attribute);
+    if (at == std::string::npos) continue;
+    const std::size_t valueEnd = tag.find('"', at + std::string_view(attribute).size());
+    tag.erase(at, valueEnd + 1 - at);
+  }
+  out << tag << " role=\"img\" aria-label=\"" << dotwriting::htmlText(label) << "\"" << svg.substr(tagEnd);
+}
+
+}  // namespace
+
+std::vector<std::string_view> narrationLines(std::string_view narration) {
+  std::vector<std::string_view> lines;
+  while (!narration.empty()) {
+    const std::size_t end = narration.find('\n');
+    lines.push_back(narration.substr(0, end));
+    narration.remove_prefix(end == std::string_view::npos ? narration.size() : end + 1);
+  }
+  return lines;
+}
+
+std::vector<PageStep> pageSteps(const SearchTrace& trace, std::size_t narrationLines) {
+  StepList steps;
+  for (std::size_t k = 0; k < trace.linesRead.size(); ++k) steps.add(Kind::read, trace.linesRead[k].linesAfter, PageStep::noWalk, 0, k);
+  steps.add(Kind::report, trace.linesReported);
+  steps.add(Kind::lists, trace.linesListed);
+  for (std::size_t walk = 0; walk < trace.walks.size(); ++walk) {
+    const SearchTrace::Walk& traced = trace.walks[walk];
+    const std::size_t length = traced.vertices.size() - 1;
+    steps.add(walk == 0 ? Kind::begin : Kind::examine, traced.linesAtStart, walk, 0, traced.stitchPosition);
+    for (std::size_t taken = 1; taken <= length; ++taken) {
+      // The narration lists a closed walk but the first once it has been made.
+      const bool listed = taken == length && walk > 0 && traced.closed;
+      steps.add(Kind::edge, listed ? traced.linesListed : steps.line, walk, taken);
+    }
+    // The first walk is the solution from then on, whether it closed or not: the solver copies
+    // it out as the circuit when it did not.
+    if (walk == 0) steps.inSolution = 1;
+    if (walk > 0 && traced.closed) {
+      steps.inSolution = walk + 1;
+      steps.add(Kind::stitch, traced.linesStitched, walk, length, traced.stitchPosition);
+    }
+  }
+  const std::size_t last = trace.walks.empty() ? PageStep::noWalk : trace.walks.size() - 1;
+  steps.add(Kind::outcome, narrationLines, last, last == PageStep::noWalk ? 0 : trace.walks[last].vertices.size() - 1);
+  return steps.steps;
+}
+
+void writePage(const Picture& picture, const SearchTrace& trace, std::string_view narration, std::string_view svg,
+               std::ostream& out) {
+  const std::string title = dotwriting::htmlText(dotwriting::displayName(picture.title));
+  out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'; "
+         "script-src 'unsafe-inline'\">\n"
+         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+      << "<title>" << title << ": Hierholzer's method step by step</title>\n<style>\n"
+      << pageStyle;
+  for (std::size_t walk = 0; walk < 7; ++walk) {
+    out << ".stepping .edge.w" << walk << " path { stroke: " << walkColour(walk) << "; }\n"
+        << ".stepping .edge.w" << walk << " text { fill: " << walkColour(walk) << "; }\n";
+  }
+  out << "</style>\n</head>\n<body>\n"
+      << "<header><h1>Hierholzer's method on <span class=\"file\">" << title << "</span></h1></header>\n"
+      << "<main>\n<figure id=\"drawing\">\n";
+  writeSvg(svg, "The graph of " + dotwriting::displayName(picture.title), out);
+  out << "<figcaption id=\"key\">Double border: Vertices[0], where the search begins. Yellow: odd degree. "
+         "Dashed: listed at one end only. Thick black border: the vertex of this step. "
+         "Numbers: the edges' places in the current solution.</figcaption>\n"
+         "</figure>\n"
+         "<section id=\"panel\" aria-label=\"The step\">\n"
+         "<div id=\"controls\" role=\"group\" aria-label=\"Stepping\">\n"
+         "<button type=\"button\" id=\"first\" title=\"First step (Home)\">First</button>\n"
+         "<button type=\"button\" id=\"previous\" title=\"Previous step (left arrow)\">\u25C0 Back</button>\n"
+         "<button type=\"button\" id=\"play\" aria-pressed=\"false\" title=\"Play or pause\">Play</button>\n"
+         "<button type=\"button\" id=\"next\" title=\"Next step (right arrow)\">Next \u25B6</button>\n"
+         "<button type=\"button\" id=\"last\" title=\"Last step (End)\">Last</button>\n"
+         "<label for=\"speed\">Speed</label>\n<select id=\"speed\">"
+         "<option value=\"2000\">slow</option><option value=\"800\" selected>normal</option>"
+         "<option value=\"250\">fast</option><option value=\"40\">fastest</option></select>\n"
+         "<input type=\"range\" id=\"slider\" min=\"1\" max=\"1\" value=\"1\" aria-label=\"Step\">\n"
+         "<output id=\"position\" for=\"slider\" aria-live=\"polite\"></output>\n"
+         "</div>\n"
+         "<h2 id=\"caption\">The script of this page steps through the search; it needs JavaScript.</h2>\n"
+         "<h3>Narration</h3>\n<pre id=\"narration\"></pre>\n<p id=\"silent\" hidden></p>\n"
+         "<h3>Walks</h3>\n<ul id=\"walks\"></ul>\n"
+         "<h3>Current solution</h3>\n<ol id=\"solution\" start=\"0\"></ol>\n"
+         "</section>\n</main>\n"
+         "<script type=\"application/json\" id=\"search\">";
+  writeData(picture, trace, narration, out);
+  out << "</script>\n<script>\n" << pageScript << "</script>\n</body>\n</html>\n";
+}

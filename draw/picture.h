@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "searchtrace.h"
+
+/// What eulerdraw shows of one search: the graph as verification left it, each edge numbered by
+/// its place in the solution and coloured by the walk that used it, and a legend.
+struct Picture {
+  static constexpr std::size_t noWalk = static_cast<std::size_t>(-1);
+
+  struct Node {
+    VertexName name;
+    bool start = false;              ///< Vertices[0], where the search began
+    bool oddDegree = false;
+    std::size_t endOfWalk = noWalk;  ///< the walk that did not close and stopped here
+  };
+  struct Edge {
+    std::size_t tail = 0, head = 0;  ///< nodes, in the order in which the walk took the edge
+    std::size_t number = 0;          ///< its place in the solution, from 1; 0 for an unused edge
+    std::size_t walk = noWalk;       ///< the walk that used it
+    bool oneSided = false;           ///< the file listed it at one end only
+  };
+  struct Walk {
+    VertexName start, end;
+    std::size_t edges = 0;
+    bool closed = false;
+    std::size_t stitchPosition = 0;
+  };
+
+  std::string title;  ///< the graph file, as named
+  SearchTrace::Outcome outcome = SearchTrace::Outcome::notSearched;
+  std::vector<Node> nodes;
+  std::vector<Edge> edges;  ///< numbered edges by number, then the unused ones
+  std::vector<Walk> walks;
+  /// For each walk, the edge that each of its steps took, in the order of the steps.
+  std::vector<std::vector<std::size_t>> walkEdges;
+  std::size_t unusedEdges = 0;
+  std::string layout;  ///< the Graphviz layout engine named in the DOT
+};
+
+/// Builds the picture of `trace`, a search that has ended, for the graph file `title`. Takes time
+/// linear in the size of the trace.
+Picture makePicture(const SearchTrace& trace, const std::string& title);
+
+/// The layout that suits a graph of this size when none is asked for.
+std::string defaultLayout(const Picture& picture);
+
+/// The colour of walk `walk` (from 0): colours that colour-blind readers tell apart, in turn.
+const char* walkColour(std::size_t walk);
+
+/// The legend of a picture, as plain text.
+struct Legend {
+  std::string headline;                ///< what the search found
+  std::vector<std::string> walkLines;  ///< one per walk, in walkColour(walk)
+  std::vector<std::string> notes;      ///< the one-sided edges and the odd degrees, where they matter
+};
+Legend legendOf(const Picture& picture);
+
+/// What writeDot adds to the picture or leaves out.
+struct DotOptions {
+  bool ids = false;    ///< each node and edge named by an id, n0, n1, ... and e0, e1, ... by index
+  bool legend = true;  ///< the legend below the graph
+};
+
+/// Writes the picture as a DOT graph, one statement per line, in time linear in its size.
+void writeDot(const Picture& picture, std::ostream& out, const DotOptions& options = DotOptions());

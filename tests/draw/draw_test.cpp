@@ -1,0 +1,420 @@
+// eulerdraw: the DOT it writes for every example and for hostile names, read back through
+// Graphviz's own parser where it is there; the numbers on the edges against eulersolver's circuit;
+// the legend of every outcome without a circuit; the program's options.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dotwriting.h"
+#include "drawing.h"
+#include "picture.h"
+#include "testfiles.h"
+#include "render.h"
+
+#ifdef EULERDRAW_GRAPHVIZ
+#include <graphviz/cgraph.h>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+SearchTrace traceOf(const std::string& path) {
+  SearchTrace trace;
+  EXPECT_TRUE(traceGraphFile(path, trace)) << path;
+  return trace;
+}
+
+std::string dotOf(const SearchTrace& trace, const std::string& title) {
+  std::ostringstream dot;
+  writeDot(makePicture(trace, title), dot);
+  return dot.str();
+}
+
+struct ReadEdge {
+  std::string tail, head;  // node labels, as shown
+  std::string label;
+};
+
+// A DOT graph as Graphviz's parser reads it: the labels of its nodes, in order, and its edges.
+struct ReadGraph {
+  bool parsed = false;
+  std::vector<std::string> nodeLabels;
+  std::vector<ReadEdge> edges;
+};
+
+#ifdef EULERDRAW_GRAPHVIZ
+// What a label shows: the value that labelValue() made, read back.
+std::string shownLabel(const std::string& value) {
+  std::string shown;
+  for (std::size_t k = 0; k < value.size(); ++k) {
+    if (value.compare(k, 2, "\\\\") == 0) {
+      shown.push_back('\\');
+      ++k;
+    } else if (value.compare(k, 5, "&amp;") == 0) {
+      shown.push_back('&');
+      k += 4;
+    } else {
+      shown.push_back(value[k]);
+    }
+  }
+  return shown;
+}
+
+ReadGraph readBack(const std::string& dot) {
+  ReadGraph read;
+  Agraph_t* const graph = agmemread(dot.c_str());
+  if (graph == nullptr) return read;
+  read.parsed = true;
+  for (Agnode_t* node = agfstnode(graph); node != nullptr; node = agnxtnode(graph, node)) {
+    read.nodeLabels.push_back(shownLabel(agget(node, const_cast<char*>("label"))));
+    for (Agedge_t* edge = agfstout(graph, node); edge != nullptr; edge = agnxtout(graph, edge)) {
+      read.edges.push_back({shownLabel(agget(agtail(edge), const_cast<char*>("label"))),
+                            shownLabel(agget(aghead(edge), const_cast<char*>("label"))),
+                            agget(edge, const_cast<char*>("label"))});
+    }
+  }
+  agclose(graph);
+  return read;
+}
+#endif
+
+// The graph that the DOT of `picture` draws: read back by Graphviz where it is there, and
+// otherwise taken from the picture that the DOT is written from.
+ReadGraph drawnGraph(const Picture& picture) {
+#ifdef EULERDRAW_GRAPHVIZ
+  std::ostringstream dot;
+  writeDot(picture, dot);
+  return readBack(dot.str());
+#else
+  ReadGraph drawn;
+  drawn.parsed = true;
+  for (const Picture::Node& node : picture.nodes) drawn.nodeLabels.push_back(dotwriting::displayName(node.name));
+  for (const Picture::Edge& edge : picture.edges) {
+    drawn.edges.push_back({drawn.nodeLabels[edge.tail], drawn.nodeLabels[edge.head],
+                           edge.number == 0 ? std::string() : std::to_string(edge.number)});
+  }
+  return drawn;
+#endif
+}
+
+#define REQUIRE_GRAPHVIZ() \
+  if (!canRender()) GTEST_SKIP() << "built without Graphviz"
+
+// The texts of an SVG that Graphviz wrote, with its entities read.
+std::string xmlText(const std::string& text) {
+  static const std::regex entity("&(#x?[0-9A-Fa-f]+|amp|lt|gt|quot|apos);");
+  std::string read;
+  auto position = text.cbegin();
+  for (std::sregex_iterator match(text.begin(), text.end(), entity), end; match != end; ++match) {
+    read.append(position, (*match)[0].first);
+    const std::string name = (*match)[1];
+    if (name[0] == '#') {
+      const unsigned long code = name[1] == 'x' ? std::stoul(name.substr(2), nullptr, 16) : std::stoul(name.substr(1));
+      if (code < 0x80) {
+        read.push_back(static_cast<char>(code));
+      } else if (code < 0x800) {
+        read.push_back(static_cast<char>(0xC0 | (code >> 6)));
+        read.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+      } else {
+        read.push_back(static_cast<char>(0xE0 | (code >> 12)));
+        read.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        read.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+      }
+    } else {
+      read += name == "amp" ? "&" : name == "lt" ? "<" : name == "gt" ? ">" : name == "quot" ? "\"" : "'";
+    }
+    position = (*match)[0].second;
+  }
+  read.append(position, text.cend());
+  return read;
+}
+
+// Each node and edge of an SVG as its title and texts, in order, and then every text of the SVG.
+std::vector<std::string> svgContent(const std::string& svg) {
+  static const std::regex group("<g id=\"(?:node|edge)\\d+\" class=\"(node|edge)\">\\s*<title>([^<]*)</title>([\\s\\S]*?)</g>");
+  static const std::regex text("<text[^>]*>([^<]*)</text>");
+  std::vector<std::string> content;
+  for (std::sregex_iterator match(svg.begin(), svg.end(), group), end; match != end; ++match) {
+    std::string entry = (*match)[1].str() + " " + xmlText((*match)[2]);
+    const std::string body = (*match)[3];
+    for (std::sregex_iterator label(body.begin(), body.end(), text); label != end; ++label) entry += " | " + xmlText((*label)[1]);
+    content.push_back(entry);
+  }
+  std::sort(content.begin(), content.end());
+  for (std::sregex_iterator label(svg.begin(), svg.end(), text), end; label != end; ++label) content.push_back(xmlText((*label)[1]));
+  return content;
+}
+
+std::string renderSvg(const std::string& dot) {
+  std::string svg, errors;
+  EXPECT_TRUE(render(dot, "neato", "svg", svg, errors)) << errors;
+  EXPECT_EQ(errors, "");
+  return svg;
+}
+
+// Every example, and beside them the pictures that the examples do not show: a walk stitched in
+// that did not close, an empty graph, and names that try to break out of their labels.
+TEST(DrawGolden, TheDotOfEachFixtureReadsBackWithItsNodesEdgesAndNumbers) {
+  struct Row {
+    const char* directory;
+    const char* file;
+    std::size_t nodes, edges, numbered;
+  };
+  const Row rows[] = {
+      {EXAMPLES_DIR, "cities.txt", 4, 4, 4},
+      {EXAMPLES_DIR, "koenigsberg.txt", 4, 7, 4},  // odd degrees, first walk open, edges unused
+      {EXAMPLES_DIR, "multigraph.txt", 3, 5, 5},   // parallel edges and a loop
+      {EXAMPLES_DIR, "one_way.txt", 5, 5, 5},      // every edge added by the repair
+      {EXAMPLES_DIR, "stitches.txt", 9, 12, 12},   // four walks stitched together
+      {EXAMPLES_DIR, "triangle.txt", 3, 3, 3},
+      {EXAMPLES_DIR, "two_triangles.txt", 6, 6, 3},  // not connected
+      {OUTCOMES_DIR, "later_walk_fails.txt", 4, 4, 4},
+      {OUTCOMES_DIR, "empty.txt", 0, 0, 0},
+      {DRAW_DATA_DIR, "hostile.txt", 20, 20, 20},
+  };
+  std::size_t examples = 0, examplesInRows = 0;
+  for (const auto& entry : fs::directory_iterator(EXAMPLES_DIR)) examples += entry.path().extension() == ".txt";
+  for (const Row& row : rows) examplesInRows += std::string(row.directory) == EXAMPLES_DIR;
+  EXPECT_EQ(examples, examplesInRows) << "every example has a row here";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file);
+    const std::string stem = fs::path(row.file).stem().string();
+    const std::string dot = dotOf(traceOf(std::string(row.directory) + "/" + row.file), row.file);
+    EXPECT_EQ(dot, readFile(std::string(DRAW_DATA_DIR) + "/" + stem + ".dot"));
+#ifdef EULERDRAW_GRAPHVIZ
+    const ReadGraph read = readBack(dot);
+    ASSERT_TRUE(read.parsed);
+    EXPECT_EQ(read.nodeLabels.size(), row.nodes);
+    ASSERT_EQ(read.edges.size(), row.edges);
+    std::vector<std::string> labels, expected;
+    for (const ReadEdge& edge : read.edges) labels.push_back(edge.label);
+    for (std::size_t number = 1; number <= row.numbered; ++number) expected.push_back(std::to_string(number));
+    expected.resize(row.edges, "");  // the unused edges carry no number
+    std::sort(labels.begin(), labels.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(labels, expected);
+#endif
+  }
+}
+
+TEST(DrawNames, EveryHostileNameRendersAndReadsBackAsItself) {
+  const std::vector<std::string> names = {
+      "\"say \\\"", "\"a\\b\"", "\"\\N\"", "\"{x}\"", "\";\"", "\"]\"", "\"a=b,c\"", "\"<b>\"", "\"&amp;\"", "\"&\"",
+      "\"K\xF6ln\"", "\"K\xC3\xB6ln\"", "\"\x01\"", "node", "graph", "edge", "strict", "subgraph", "digraph", "\"--\""};
+  const SearchTrace trace = traceOf(std::string(DRAW_DATA_DIR) + "/hostile.txt");
+  ASSERT_EQ(trace.vertices.size(), names.size());
+  for (std::size_t k = 0; k < names.size(); ++k) EXPECT_EQ(trace.vertices[k].name, names[k]) << "the fixture file";
+  const std::string dot = dotOf(trace, "hostile.txt");
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    SCOPED_TRACE(names[k]);
+    const std::string shown = dotwriting::displayName(names[k]);
+    const bool showable = names[k].find_first_of("\x01\xF6") == std::string::npos;
+    if (showable) {
+      EXPECT_EQ(shown, names[k]);
+    }
+    EXPECT_NE(dot.find("  v" + std::to_string(k) + " [label=" + dotwriting::quoted(dotwriting::labelValue(shown))),
+              std::string::npos);
+  }
+  REQUIRE_GRAPHVIZ();
+#ifdef EULERDRAW_GRAPHVIZ
+  const ReadGraph read = readBack(dot);
+  ASSERT_TRUE(read.parsed);
+  ASSERT_EQ(read.nodeLabels.size(), names.size());
+  EXPECT_EQ(read.edges.size(), names.size());
+  const std::vector<std::string> content = svgContent(renderSvg(dot));
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    SCOPED_TRACE(names[k]);
+    const std::string shown = dotwriting::displayName(names[k]);
+    EXPECT_EQ(read.nodeLabels[k], shown);
+    EXPECT_NE(std::find(content.begin(), content.end(), "node v" + std::to_string(k) + " | " + shown), content.end());
+  }
+#endif
+}
+
+// Random connected Eulerian multigraphs with loops: closed walks from vertex 0, each line listing
+// a vertex's neighbours in the order the walks met them.
+std::string randomEulerianGraph(std::mt19937& random) {
+  const int vertices = 2 + static_cast<int>(random() % 12);
+  std::vector<std::vector<int>> lists(static_cast<std::size_t>(vertices));
+  for (int walk = 0, walks = 1 + static_cast<int>(random() % 4); walk < walks; ++walk) {
+    int current = walk == 0 ? 0 : static_cast<int>(random() % static_cast<unsigned>(vertices));
+    const int start = current;
+    for (int step = 0, steps = 1 + static_cast<int>(random() % 10); step < steps || current != start; ++step) {
+      const int next = step >= steps ? start : static_cast<int>(random() % static_cast<unsigned>(vertices));
+      lists[static_cast<std::size_t>(current)].push_back(next);
+      lists[static_cast<std::size_t>(next)].push_back(current);
+      current = next;
+    }
+  }
+  std::string file = std::to_string(vertices) + "\n";
+  for (int v = 0; v < vertices; ++v) {
+    file += "v" + std::to_string(v) + " :";
+    for (const int neighbor : lists[static_cast<std::size_t>(v)]) file += " v" + std::to_string(neighbor);
+    file += "\n";
+  }
+  return file;
+}
+
+// The circuit that eulersolver prints for `fileName` in `directory`, one name per line.
+std::vector<std::string> printedCircuit(const std::string& directory, const std::string& fileName) {
+  const std::string output = directory + "/output";
+  const std::string command = "cd '" + directory + "' && echo " + fileName + " | '" EULERSOLVER_PROGRAM "' > output";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  std::istringstream lines(readFile(output));
+  std::vector<std::string> circuit;
+  std::string line;
+  while (std::getline(lines, line) && line.rfind("One Euler circuit found", 0) != 0) {
+  }
+  std::getline(lines, line);  // the row of asterisks
+  std::getline(lines, line);  // the empty line
+  while (std::getline(lines, line) && !line.empty()) circuit.push_back(line);
+  return circuit;
+}
+
+TEST(DrawProperty, TheNumbersOnTheEdgesAreTheCircuitThatEulersolverPrints) {
+  char pattern[] = "/tmp/eulerdraw-test-XXXXXX";
+  const std::string directory = mkdtemp(pattern);
+  std::mt19937 random(14);
+  for (int graph = 0; graph < 25; ++graph) {
+    SCOPED_TRACE("graph " + std::to_string(graph));
+    const std::string file = randomEulerianGraph(random);
+    std::ofstream(directory + "/graph.txt", std::ios::binary) << file;
+    const std::vector<std::string> circuit = printedCircuit(directory, "graph.txt");
+    ASSERT_GE(circuit.size(), 2u) << file;
+    const ReadGraph read = drawnGraph(makePicture(traceOf(directory + "/graph.txt"), "graph.txt"));
+    ASSERT_EQ(read.edges.size(), circuit.size() - 1) << file;
+    std::map<int, ReadEdge> byNumber;
+    for (const ReadEdge& edge : read.edges) {
+      ASSERT_FALSE(edge.label.empty()) << "every edge carries one number";
+      EXPECT_TRUE(byNumber.emplace(std::stoi(edge.label), edge).second) << "number " << edge.label << " twice";
+    }
+    for (std::size_t step = 1; step < circuit.size(); ++step) {
+      SCOPED_TRACE("edge " + std::to_string(step));
+      ASSERT_EQ(byNumber.count(static_cast<int>(step)), 1u);
+      const ReadEdge& edge = byNumber[static_cast<int>(step)];
+      EXPECT_TRUE((edge.tail == circuit[step - 1] && edge.head == circuit[step]) ||
+                  (edge.head == circuit[step - 1] && edge.tail == circuit[step]))
+          << edge.tail << "--" << edge.head;
+    }
+  }
+  fs::remove_all(directory);
+}
+
+TEST(DrawOutcomes, TheLegendSaysWhyThereIsNoCircuit) {
+  struct Row {
+    const char* directory;
+    const char* file;
+    std::string headline;
+    std::vector<std::string> walkLines, notes;
+  };
+  const Row rows[] = {
+      {OUTCOMES_DIR, "empty.txt", "No Euler circuit in empty.txt: the graph is empty, there is no edge to walk", {}, {}},
+      {OUTCOMES_DIR, "no_edges.txt", "No Euler circuit in no_edges.txt: the graph is empty, there is no edge to walk", {},
+       {"every vertex has an even degree"}},
+      {OUTCOMES_DIR, "single_edge.txt", "No Euler circuit in single_edge.txt: walk 1 from a did not close, it ended at b",
+       {"walk 1 from a: 1 edge, did not close, ended at b (thick border)"}, {"odd degree (filled): a and b"}},
+      {OUTCOMES_DIR, "later_walk_fails.txt", "No Euler circuit in later_walk_fails.txt: walk 2 from b did not close, it ended at x",
+       {"walk 1 from a: 3 edges, the first solution", "walk 2 from b: 1 edge, did not close, ended at x (thick border), numbered from 4"},
+       {"odd degree (filled): b and x"}},
+      {OUTCOMES_DIR, "two_triangles.txt", "No Euler circuit in two_triangles.txt: the graph is not connected, 3 edges left unused (grey)",
+       {"walk 1 from a: 3 edges, the first solution"}, {"every vertex has an even degree"}},
+      {OUTCOMES_DIR, "first_vertex_alone.txt",
+       "No Euler circuit in first_vertex_alone.txt: the graph is not connected, 3 edges left unused (grey)",
+       {"walk 1 from z: 0 edges, the first solution"}, {"every vertex has an even degree"}},
+      // A double edge listed twice at one end and not at the other: the repair adds one entry,
+      // so one of the two edges is dashed.
+      {DRAW_DATA_DIR, "half_repaired.txt", "No Euler circuit in half_repaired.txt: walk 1 from a did not close, it ended at b",
+       {"walk 1 from a: 1 edge, did not close, ended at b (thick border)"},
+       {"dashed, listed at one end only (the repair added the other): a \u2013 b", "grey, left unused: 1 edge",
+        "odd degree (filled): b"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file);
+    const Legend legend = legendOf(makePicture(traceOf(std::string(row.directory) + "/" + row.file), row.file));
+    EXPECT_EQ(legend.headline, row.headline);
+    EXPECT_EQ(legend.walkLines, row.walkLines);
+    EXPECT_EQ(legend.notes, row.notes);
+  }
+}
+
+TEST(DrawReadme, TheKeptPictureHasTheNodesEdgesAndLabelsOfTodaysRendering) {
+  REQUIRE_GRAPHVIZ();
+  const std::string dot = dotOf(traceOf(std::string(EXAMPLES_DIR) + "/stitches.txt"), "examples/stitches.txt");
+  EXPECT_EQ(svgContent(renderSvg(dot)), svgContent(readFile(std::string(DOCS_DIR) + "/stitches.svg")))
+      << "make it again: eulerdraw -T svg examples/stitches.txt -o docs/stitches.svg";
+}
+
+TEST(DrawProgram, OptionsAndRefusals) {
+  char pattern[] = "/tmp/eulerdraw-test-XXXXXX";
+  const std::string directory = mkdtemp(pattern);
+  std::string bigCycle = "5001\n";
+  for (int v = 0; v < 5001; ++v) bigCycle += "v" + std::to_string(v) + " : v" + std::to_string((v + 1) % 5001) + "\n";
+  std::ofstream(directory + "/big.txt") << bigCycle;
+  std::ofstream(directory + "/triangle.txt") << readFile(std::string(EXAMPLES_DIR) + "/triangle.txt");
+  const std::string triangleDot = readFile(std::string(DRAW_DATA_DIR) + "/triangle.dot");
+  struct Row {
+    std::string arguments;
+    int status;
+    std::string errorsContain;
+    std::string outputFile = "out";  // where the output goes, and how it begins
+    std::string outputBegins = "";
+  };
+  std::vector<Row> rows = {
+      {"--help", 0, "", "out", "Usage: eulerdraw [options] FILE\n"},
+      {"--version", 0, "", "out", "eulerdraw 1.0.0 ("},
+      {"triangle.txt", 0, "", "out", triangleDot},
+      {"-o picture.dot triangle.txt", 0, "", "picture.dot", triangleDot},
+      {"-Tdot -opicture.dot triangle.txt", 0, "", "picture.dot", triangleDot},
+      {"-o no/such/directory/picture.dot triangle.txt", 1, "cannot write no/such/directory/picture.dot"},
+      {"", 2, "no graph file given"},
+      {"triangle.txt triangle.txt", 2, "one graph file at a time"},
+      {"--frobnicate x.txt", 2, "unknown option '--frobnicate'"},
+      {"-T gif x.txt", 2, "unknown format 'gif'"},
+      {"-K twopi x.txt", 2, "unknown layout 'twopi'"},
+      {"-T", 2, "option -T needs a value"},
+      {"missing.txt", 1, "cannot open missing.txt: No such file or directory"},
+      {".", 1, "eulerdraw: cannot open .\n"},
+      {"-T dot big.txt", 0, "", "out", "graph eulerdraw {\n"},
+  };
+  if (canRender()) {
+    rows.push_back({"-T svg big.txt", 1,
+                    "eulerdraw: big.txt has 5001 edges, more than the 5000 that eulerdraw lays out; use -T dot, or "
+                    "--force to lay it out anyway\n"});
+    rows.push_back({"-T png -o picture.png triangle.txt", 0, "", "picture.png", "\x89PNG"});
+    rows.push_back({"-Tpdf -K circo triangle.txt", 0, "", "out", "%PDF"});
+    rows.push_back({"-T html -o page.html triangle.txt", 0, "", "page.html", "<!DOCTYPE html>\n"});
+    rows.push_back({"-T html big.txt", 1, "big.txt has 5001 edges, more than the 5000"});
+  } else {
+    rows.push_back({"-T svg triangle.txt", 1, "built without Graphviz"});
+    rows.push_back({"-T html triangle.txt", 1, "built without Graphviz"});
+  }
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.arguments);
+    fs::remove(directory + "/" + row.outputFile);
+    const std::string command = "cd '" + directory + "' && '" EULERDRAW_PROGRAM "' " + row.arguments + " > out 2> errors";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, row.status);
+    const std::string errors = readFile(directory + "/errors");
+    if (row.errorsContain.empty()) {
+      EXPECT_EQ(errors, "");
+    } else {
+      EXPECT_NE(errors.find(row.errorsContain), std::string::npos) << errors;
+    }
+    if (!row.outputBegins.empty()) {
+      EXPECT_EQ(readFile(directory + "/" + row.outputFile).substr(0, row.outputBegins.size()), row.outputBegins);
+    }
+  }
+  fs::remove_all(directory);
+}
+
+}  // namespace

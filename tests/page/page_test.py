@@ -1,0 +1,264 @@
+#!/usr/bin/python3
+"""eulerdraw -T html in headless Chromium: what the page shows at a step, read from the DOM that the
+browser built after the page's script ran; stepping with the keyboard; no request beyond the page's
+own file and no script error; screenshots that are neither blank nor cut off.
+
+Usage: page_test.py EULERDRAW SOURCE_DIR SCREENSHOT_DIR [CHROMIUM CHROMEDRIVER]
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+from PIL import Image, ImageStat
+from selenium import webdriver
+from selenium.webdriver.chrome.options import Options
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+EULERDRAW, SOURCE_DIR, SCREENSHOT_DIR = (os.path.abspath(argument) for argument in sys.argv[1:4])
+CHROMIUM, CHROMEDRIVER = sys.argv[4:6] if len(sys.argv) > 5 else ("/usr/bin/chromium", "/usr/bin/chromedriver")
+EXAMPLES = os.path.join(SOURCE_DIR, "examples")
+STARS = "*" * 48
+
+# What the page shows of the drawing and beside it, as one dictionary. An edge is named by its
+# ends' names, in order, from the node texts of the SVG.
+READ_STATE = """
+const nameOf = (id) => document.querySelector("#n" + id.slice(1) + " text").textContent;
+const edges = [...document.querySelectorAll("g.edge")].map((edge) => {
+  const ends = edge.querySelector("title").textContent.split("--").map(nameOf).sort();
+  const label = edge.querySelector("text");
+  return { name: ends.join("-"), classes: [...edge.classList], label: label ? label.textContent : "" };
+});
+const withClass = (c) => edges.filter((e) => e.classes.includes(c)).map((e) => e.name).sort();
+const labels = {};
+edges.filter((e) => e.label !== "").forEach((e) => { labels[e.name] = e.label; });
+const solution = document.querySelectorAll("#solution li");
+return {
+  caption: document.getElementById("caption").textContent,
+  narration: document.getElementById("narration").textContent,
+  silent: !document.getElementById("silent").hidden,
+  solution: [...solution].map((li) => li.textContent),
+  solutionMarked: [...solution].flatMap((li, k) => (li.matches(".mark, .new") ? [k] : [])),
+  nodes: [...document.querySelectorAll("g.node.mark text")].map((t) => t.textContent).sort(),
+  marked: [...new Set(["read", "current", "stitched", "repaired"].flatMap(withClass))].sort(),
+  taken: withClass("taken"),
+  labels,
+  position: document.getElementById("position").textContent,
+  hash: location.hash,
+};
+"""
+
+
+def lines(*texts):
+    return "".join(text + "\n" for text in texts)
+
+
+# examples/stitches.txt at a step: the first, inside the first walk, an examination, a stitch, the
+# last. Steps 1 to 9 read the lines, 10 and 11 verify, 12 to 15 make the first walk.
+STITCHES = [
+    dict(step=1, caption="The file lists the neighbours of a: 2 edges", nodes=["a"], marked=["a-b", "a-c"],
+         taken=[], labels={}, solution=[], solutionMarked=[], silent=False,
+         narration=lines("", "Reading the adjacency information of 9 vertices", "", "Edges incident on vertex a",
+                         "(a,b)", "(a,c)")),
+    dict(step=14, caption="Walk 1, edge 2: c \u2013 b", nodes=["b"], marked=["b-c"], taken=["a-c", "b-c"],
+         labels={}, solution=[], solutionMarked=[], silent=True, narration=""),
+    dict(step=16, caption="Vertex#1=c of the solution has unused edges: walk 2 from c begins there", nodes=["c"],
+         marked=[], taken=["a-b", "a-c", "b-c"], labels={"a-c": "1", "b-c": "2", "a-b": "3"},
+         solution=["a", "c", "b", "a"], solutionMarked=[1], silent=False,
+         narration=lines("", "", STARS, "", "The current circuit solution is the following", "  Vertex#0=a",
+                         "  Vertex#1=c", "  Vertex#2=b", "  Vertex#3=a", STARS,
+                         "9 edges still left unused in the current circuit solution.",
+                         "Let's examine the vertices in the current circuit solution one by one.",
+                         "Hmm! Vertex#1=c still has unused edges incident on it!", STARS, "",
+                         "Let's try to find an exhaustive circuit starting at c",
+                         "using the remaining unused edges.", "")),
+    dict(step=20, caption="Stitch: walk 2 from c takes the place of Vertex#1 in the solution", nodes=["c"],
+         marked=["c-d", "c-e", "d-e"], taken=["a-b", "a-c", "b-c", "c-d", "c-e", "d-e"],
+         labels={"a-c": "1", "c-e": "2", "d-e": "3", "c-d": "4", "b-c": "5", "a-b": "6"},
+         solution=["a", "c", "e", "d", "c", "b", "a"], solutionMarked=[1, 2, 3, 4], silent=False,
+         narration=lines(STARS, "*Let's stitch the new curcit into the current circuit solution", STARS)),
+    dict(step=31, caption="Euler circuit of stitches.txt: 12 edges from a (double border), numbered in circuit order",
+         nodes=[], marked=[],
+         taken=["a-b", "a-c", "b-c", "b-f", "b-g", "c-d", "c-e", "d-e", "d-h", "d-i", "f-g", "h-i"],
+         labels={"a-c": "1", "c-e": "2", "d-e": "3", "d-i": "4", "h-i": "5", "d-h": "6", "c-d": "7", "b-c": "8",
+                 "b-g": "9", "f-g": "10", "b-f": "11", "a-b": "12"},
+         solution=["a", "c", "e", "d", "i", "h", "d", "c", "b", "g", "f", "b", "a"], solutionMarked=[], silent=False,
+         narration=lines("All edges have been used exactly once in the current circuit. ",
+                         "It is an Euler circuit for this graph!", STARS)),
+]
+
+
+# A search that ends in each way: an empty graph, a first walk of no edge, a later walk that does
+# not close, a graph that is not connected.
+OUTCOMES = ["empty", "first_vertex_alone", "later_walk_fails", "two_triangles"]
+
+
+def make_page(directory, graph):
+    """The page of `graph`, made from within its own directory so that its title is its file name."""
+    page = os.path.join(directory, os.path.splitext(os.path.basename(graph))[0] + ".html")
+    subprocess.run([EULERDRAW, "-T", "html", os.path.basename(graph), "-o", page], cwd=os.path.dirname(graph),
+                   check=True)
+    return page
+
+
+class PageInChromium(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.directory = tempfile.TemporaryDirectory()
+        cls.pages = {name: make_page(cls.directory.name, path) for name, path in [
+            ("stitches", os.path.join(EXAMPLES, "stitches.txt")),
+            ("koenigsberg", os.path.join(EXAMPLES, "koenigsberg.txt")),
+            ("hostile", os.path.join(SOURCE_DIR, "tests", "data", "draw", "hostile_page.txt"))] + [
+            (outcome, os.path.join(SOURCE_DIR, "tests", "data", "outcomes", outcome + ".txt")) for outcome in OUTCOMES]}
+        options = Options()
+        options.binary_location = CHROMIUM
+        for argument in ["--headless=new", "--no-sandbox", "--window-size=1280,800"]:
+            options.add_argument(argument)
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
+        cls.browser = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+        cls.viewport(1280, 800)
+
+    @classmethod
+    def viewport(cls, width, height):
+        """The page's viewport, whatever the window around it takes; a phone's below 600 pixels."""
+        cls.browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 1, "mobile": width < 600})
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+        cls.directory.cleanup()
+
+    def open(self, page, step=None):
+        """Opens the page afresh, at #step=N when a step is given, and drops the logs so far."""
+        self.browser.get("about:blank")
+        self.browser.get_log("browser")
+        self.browser.get_log("performance")
+        url = "file://" + self.pages[page] + ("" if step is None else "#step=%d" % step)
+        self.browser.get(url)
+        return url
+
+    def state(self):
+        return self.browser.execute_script(READ_STATE)
+
+    def test_each_step_of_the_table_shows_its_edges_narration_and_solution(self):
+        for row in STITCHES:
+            with self.subTest(step=row["step"]):
+                self.open("stitches", row["step"])
+                state = self.state()
+                for key, expected in row.items():
+                    if key != "step":
+                        self.assertEqual(state[key], expected, key)
+                self.assertEqual(state["position"], "Step %d of 31" % row["step"])
+                self.assertEqual(state["hash"], "#step=%d" % row["step"])
+
+    def test_the_keyboard_steps_and_the_fragment_follows(self):
+        self.open("stitches", 16)
+        body = self.browser.find_element(By.TAG_NAME, "body")
+        for key, step in [(Keys.ARROW_RIGHT, 17), (Keys.ARROW_RIGHT, 18), (Keys.ARROW_LEFT, 17), (Keys.END, 31),
+                          (Keys.ARROW_RIGHT, 31), (Keys.HOME, 1), (Keys.ARROW_LEFT, 1)]:
+            body.send_keys(key)
+            state = self.state()
+            self.assertEqual((state["hash"], state["position"]), ("#step=%d" % step, "Step %d of 31" % step))
+        self.assertEqual(self.state()["caption"], STITCHES[0]["caption"])
+        # A fragment typed in later moves there too.
+        self.browser.execute_script("location.hash = '#step=20'")
+        self.assertEqual(self.state()["caption"], STITCHES[3]["caption"])
+
+    def test_controls_have_names_and_a_visible_focus(self):
+        self.open("stitches")
+        names = [control.accessible_name for control in
+                 self.browser.find_elements(By.CSS_SELECTOR, "#controls button, #controls select, #controls input")]
+        self.assertEqual(names, ["First", "\u25c0 Back", "Play", "Next \u25b6", "Last", "Speed", "Step"])
+        self.browser.find_element(By.TAG_NAME, "body").send_keys(Keys.TAB)
+        focused = self.browser.switch_to.active_element
+        self.assertEqual(focused.get_attribute("id"), "first")
+        self.assertEqual(focused.value_of_css_property("outline-style"), "solid")
+        self.assertEqual(focused.get_attribute("aria-disabled"), "true")
+        # The focus stays on a button that the step makes useless.
+        self.browser.find_element(By.ID, "last").send_keys(Keys.ENTER)
+        self.assertEqual(self.browser.switch_to.active_element.get_attribute("id"), "last")
+        self.browser.find_element(By.ID, "first").click()
+        self.browser.find_element(By.ID, "next").click()
+        self.browser.find_element(By.ID, "next").click()
+        self.assertEqual(self.state()["hash"], "#step=3")
+
+    def test_play_steps_on_by_itself_and_pauses(self):
+        self.open("koenigsberg", 5)
+        self.browser.find_element(By.CSS_SELECTOR, "#speed option[value='40']").click()
+        play = self.browser.find_element(By.ID, "play")
+        play.click()
+        # Played to the end, the page pauses there by itself.
+        self.browser.implicitly_wait(0)
+        for _ in range(100):
+            if self.state()["hash"] == "#step=12":
+                break
+            self.browser.execute_script("return new Promise((done) => setTimeout(done, 50))")
+        self.assertEqual(self.state()["position"], "Step 12 of 12")
+        self.assertEqual((play.text, play.get_attribute("aria-pressed")), ("Play", "false"))
+
+    def test_no_request_beyond_the_file_and_no_script_error(self):
+        for page in ["stitches", "koenigsberg", "hostile"] + OUTCOMES:
+            with self.subTest(page=page):
+                url = self.open(page, 3)
+                body = self.browser.find_element(By.TAG_NAME, "body")
+                body.send_keys(Keys.HOME)
+                steps = int(self.state()["position"].split()[-1])
+                # Every step, forward and back.
+                for key in [Keys.ARROW_RIGHT] * steps + [Keys.ARROW_LEFT] * steps:
+                    body.send_keys(key)
+                requests = [entry for entry in self.browser.get_log("performance")
+                            if '"Network.requestWillBeSent"' in entry["message"]]
+                self.assertEqual(len(requests), 1, [entry["message"][:300] for entry in requests])
+                self.assertIn('"url":"%s"' % url.split("#")[0], requests[0]["message"])
+                self.assertEqual([entry for entry in self.browser.get_log("browser")], [])
+
+    def test_hostile_names_are_text(self):
+        # Quoted names keep their markup whole: a script element, a comment, an element with a handler.
+        script = '"</script><script>alert(1)</script>"'
+        comment = '"<!--x\u2028y"'
+        element = '"<img\u2028src=x\\x01onerror=alert(2)>"'
+        self.open("hostile", 1)
+        self.assertEqual(self.browser.execute_script("return document.querySelectorAll('img, script').length"), 2)
+        self.assertEqual(self.state()["caption"], "The file lists the neighbours of %s: 2 edges" % script)
+        names = self.browser.execute_script(
+            "return [...document.querySelectorAll('g.node text')].map((text) => text.textContent)")
+        self.assertEqual(names, [script, comment, element])
+        self.browser.find_element(By.TAG_NAME, "body").send_keys(Keys.END)
+        self.assertEqual(self.state()["solution"], [script, element, comment, script])
+
+    def test_screenshots_are_neither_blank_nor_cut_off(self):
+        os.makedirs(SCREENSHOT_DIR, exist_ok=True)
+        for width, height in [(1280, 800), (390, 844)]:
+            self.viewport(width, height)
+            for step in [1, 20, 31]:
+                with self.subTest(width=width, step=step):
+                    self.open("stitches", step)
+                    box = self.browser.execute_script("""
+                        const r = document.querySelector("#drawing svg").getBoundingClientRect();
+                        return {left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: innerWidth,
+                                height: innerHeight, scrollWidth: document.documentElement.scrollWidth};""")
+                    self.assertGreaterEqual(box["left"], 0)
+                    self.assertGreaterEqual(box["top"], 0)
+                    self.assertLessEqual(box["right"], box["width"])
+                    self.assertLessEqual(box["bottom"], box["height"])
+                    self.assertGreater(box["right"] - box["left"], box["width"] / 3)
+                    self.assertLessEqual(box["scrollWidth"], box["width"], "nothing sticks out to the right")
+                    path = os.path.join(SCREENSHOT_DIR, "stitches-%dx%d-step%d.png" % (width, height, step))
+                    self.assertTrue(self.browser.save_screenshot(path))
+                    with Image.open(path) as shot:
+                        self.assertEqual(shot.size, (width, height))
+                        scale = shot.width / box["width"]
+                        drawing = shot.convert("L").crop(tuple(round(box[side] * scale) for side in
+                                                               ["left", "top", "right", "bottom"]))
+                        self.assertGreater(ImageStat.Stat(shot.convert("L")).stddev[0], 20, path)
+                        dark = sum(drawing.histogram()[:128]) / (drawing.width * drawing.height)
+                        self.assertGreater(dark, 0.005, "the drawing has lines and names: " + path)
+        self.viewport(1280, 800)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
