@@ -7,7 +7,12 @@
 #include <unistd.h>
 
 BufferedInput::BufferedInput(int descriptor, std::size_t blockSize)
-    : descriptor(descriptor), blockSize(blockSize), block(new char[blockSize]), next(block.get()), end(block.get()) {}
+    : descriptor(descriptor),
+      terminal(isatty(descriptor) == 1),
+      blockSize(blockSize),
+      block(new char[blockSize]),
+      next(block.get()),
+      end(block.get()) {}
 
 BufferedInput::BufferedInput(std::istream& stream, std::size_t blockSize)
     : stream(&stream), blockSize(blockSize), block(new char[blockSize]), next(block.get()), end(block.get()) {}
@@ -29,6 +34,9 @@ std::size_t BufferedInput::readSome(char* buffer, std::size_t size) {
     const ssize_t count = ::read(descriptor, buffer, size);
     if (count >= 0) return static_cast<std::size_t>(count);
     if (errno == EINTR) continue;
+    // A terminal that has gone away, its window closed, gives EIO until the kernel has finished
+    // hanging it up, and the end of the input after that: either way nothing more can come.
+    if (errno == EIO && terminal) return 0;
     if (errno != EAGAIN && errno != EWOULDBLOCK) throw ReadFailure{errno};
     // Non-blocking, as a parent process may have left standard input: wait until it has bytes.
     pollfd readable{descriptor, POLLIN, 0};

@@ -15,7 +15,7 @@ struct ReadFailure {
 class BufferedInput {
  public:
   /// Reads `descriptor` with read(). An interrupted read is made again; a descriptor in
-  /// non-blocking mode that has no bytes yet is waited for.
+  /// non-blocking mode that has no bytes yet is waited for; a terminal that has hung up ends.
   BufferedInput(int descriptor, std::size_t blockSize);
   /// Reads `stream`; a stream that goes bad counts as a read that failed with EIO.
   BufferedInput(std::istream& stream, std::size_t blockSize);
@@ -41,6 +41,7 @@ class BufferedInput {
   std::size_t readSome(char* buffer, std::size_t size);
 
   int descriptor = -1;
+  bool terminal = false;  // whether the descriptor was a terminal when the input began
   std::istream* stream = nullptr;
   std::size_t blockSize;
   std::unique_ptr<char[]> block;
