@@ -1,5 +1,7 @@
 #include "largearray.h"
 
+#include "addresssanitizer.h"
+
 #include <new>
 
 #include <sys/mman.h>
@@ -10,17 +12,7 @@ namespace {
 constexpr std::size_t mappedBytes = std::size_t{4} << 20;
 
 // The address sanitizer watches heap blocks only; under it every block comes from the heap.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool mapLargeBlocks = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool mapLargeBlocks = false;
-#else
-constexpr bool mapLargeBlocks = true;
-#endif
-#else
-constexpr bool mapLargeBlocks = true;
-#endif
+constexpr bool mapLargeBlocks = !underAddressSanitizer;
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "addresssanitizer.h"
 #include "eulersolver.h"
 #include "expectednarration.h"
 #include "input.h"
@@ -24,18 +25,6 @@ namespace {
 
 using expected::prompt;
 using testsupport::ScratchDirectory;
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool addressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool addressSanitizer = true;
-#else
-constexpr bool addressSanitizer = false;
-#endif
-#else
-constexpr bool addressSanitizer = false;
-#endif
 
 constexpr rlim_t megabytes = 1 << 20;
 
@@ -90,7 +79,7 @@ void expectCutShort(const std::string& cut, const std::string& whole) {
 // Tokens of a line behind the 500th are skipped as they are read: a line that carries 80 MB of
 // them is read within an address space that could not hold it, and the lines behind it are read.
 TEST(MemoryLimit, IgnoredTokensOfALongLineAreNotHeld) {
-  if (addressSanitizer) GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+  if (underAddressSanitizer) GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
   const ScratchDirectory scratch;
   std::string third = "b : a c";
   for (int token = 4; token <= 500; ++token) third += " a";
@@ -120,7 +109,7 @@ TEST(MemoryLimit, IgnoredTokensOfALongLineAreNotHeld) {
 // A graph too big for the memory there is: the program tells it and stops, having written a part
 // of what it writes with memory enough, and never the report of a graph read in part.
 TEST(MemoryLimit, GraphTooBigEndsWithTheMessage) {
-  if (addressSanitizer) GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+  if (underAddressSanitizer) GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
   const ScratchDirectory scratch;
   writeCycle(scratch, "cycle.txt", 50'000);
   const Session whole = runSession(scratch, "cycle.txt\n");

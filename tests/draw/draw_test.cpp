@@ -17,7 +17,7 @@
 #include "dotwriting.h"
 #include "drawing.h"
 #include "picture.h"
-#include "testfiles.h"
+#include "../testsupport.h"
 #include "render.h"
 
 #ifdef EULERDRAW_GRAPHVIZ
@@ -190,7 +190,7 @@ TEST(DrawGolden, TheDotOfEachFixtureReadsBackWithItsNodesEdgesAndNumbers) {
     SCOPED_TRACE(row.file);
     const std::string stem = fs::path(row.file).stem().string();
     const std::string dot = dotOf(traceOf(std::string(row.directory) + "/" + row.file), row.file);
-    EXPECT_EQ(dot, readFile(std::string(DRAW_DATA_DIR) + "/" + stem + ".dot"));
+    EXPECT_EQ(dot, testsupport::readWholeFile(std::string(DRAW_DATA_DIR) + "/" + stem + ".dot"));
 #ifdef EULERDRAW_GRAPHVIZ
     const ReadGraph read = readBack(dot);
     ASSERT_TRUE(read.parsed);
@@ -270,7 +270,7 @@ std::vector<std::string> printedCircuit(const std::string& directory, const std:
   const std::string output = directory + "/output";
   const std::string command = "cd '" + directory + "' && echo " + fileName + " | '" EULERSOLVER_PROGRAM "' > output";
   EXPECT_EQ(std::system(command.c_str()), 0);
-  std::istringstream lines(readFile(output));
+  std::istringstream lines(testsupport::readWholeFile(output));
   std::vector<std::string> circuit;
   std::string line;
   while (std::getline(lines, line) && line.rfind("One Euler circuit found", 0) != 0) {
@@ -350,7 +350,7 @@ TEST(DrawOutcomes, TheLegendSaysWhyThereIsNoCircuit) {
 TEST(DrawReadme, TheKeptPictureHasTheNodesEdgesAndLabelsOfTodaysRendering) {
   REQUIRE_GRAPHVIZ();
   const std::string dot = dotOf(traceOf(std::string(EXAMPLES_DIR) + "/stitches.txt"), "examples/stitches.txt");
-  EXPECT_EQ(svgContent(renderSvg(dot)), svgContent(readFile(std::string(DOCS_DIR) + "/stitches.svg")))
+  EXPECT_EQ(svgContent(renderSvg(dot)), svgContent(testsupport::readWholeFile(std::string(DOCS_DIR) + "/stitches.svg")))
       << "make it again: eulerdraw -T svg examples/stitches.txt -o docs/stitches.svg";
 }
 
@@ -360,8 +360,8 @@ TEST(DrawProgram, OptionsAndRefusals) {
   std::string bigCycle = "5001\n";
   for (int v = 0; v < 5001; ++v) bigCycle += "v" + std::to_string(v) + " : v" + std::to_string((v + 1) % 5001) + "\n";
   std::ofstream(directory + "/big.txt") << bigCycle;
-  std::ofstream(directory + "/triangle.txt") << readFile(std::string(EXAMPLES_DIR) + "/triangle.txt");
-  const std::string triangleDot = readFile(std::string(DRAW_DATA_DIR) + "/triangle.dot");
+  std::ofstream(directory + "/triangle.txt") << testsupport::readWholeFile(std::string(EXAMPLES_DIR) + "/triangle.txt");
+  const std::string triangleDot = testsupport::readWholeFile(std::string(DRAW_DATA_DIR) + "/triangle.dot");
   struct Row {
     std::string arguments;
     int status;
@@ -404,14 +404,14 @@ TEST(DrawProgram, OptionsAndRefusals) {
     const std::string command = "cd '" + directory + "' && '" EULERDRAW_PROGRAM "' " + row.arguments + " > out 2> errors";
     const int status = std::system(command.c_str());
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, row.status);
-    const std::string errors = readFile(directory + "/errors");
+    const std::string errors = testsupport::readWholeFile(directory + "/errors");
     if (row.errorsContain.empty()) {
       EXPECT_EQ(errors, "");
     } else {
       EXPECT_NE(errors.find(row.errorsContain), std::string::npos) << errors;
     }
     if (!row.outputBegins.empty()) {
-      EXPECT_EQ(readFile(directory + "/" + row.outputFile).substr(0, row.outputBegins.size()), row.outputBegins);
+      EXPECT_EQ(testsupport::readWholeFile(directory + "/" + row.outputFile).substr(0, row.outputBegins.size()), row.outputBegins);
     }
   }
   fs::remove_all(directory);

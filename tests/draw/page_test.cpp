@@ -14,7 +14,7 @@
 #include "drawing.h"
 #include "page.h"
 #include "picture.h"
-#include "testfiles.h"
+#include "../testsupport.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ std::string printedFor(const std::string& path) {
   const std::string command = "cd '" + path.substr(0, slash) + "' && echo '" + path.substr(slash + 1) + "' | '" +
                               EULERSOLVER_PROGRAM "' > '" + output + "'";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
-  const std::string printed = readFile(output);
+  const std::string printed = testsupport::readWholeFile(output);
   std::remove(output.c_str());
   std::remove(output.substr(0, output.rfind('/')).c_str());
   return printed;
@@ -81,7 +81,7 @@ TEST(PageSteps, TheirNarrationLinesJoinedAreEulersolversNarration) {
       {outcomes + "/later_walk_fails.txt", ""},
       {outcomes + "/two_triangles.txt", ""},
       // A line read twice for one vertex, and a line without any name.
-      {std::string(DATA_DIR) + "/redefinition.txt", ""},
+      {std::string(TEST_DATA_DIR) + "/redefinition.txt", ""},
   };
   const std::string prompt = "Read a graph from the file:";
   for (const Row& row : rows) {
