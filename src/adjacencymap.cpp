@@ -61,6 +61,13 @@ void AdjacencyMap::clear() {
   emptiedByRemoval = false;
 }
 
+void AdjacencyMap::reserve(std::size_t count) {
+  nameTable.reserve(count);
+  vertices.reserve(count);
+  ends.reserve(count);
+  withEntry.reserve(count);
+}
+
 // A list that is assigned again leaves its old range unused until the next index build.
 void AdjacencyMap::assign(VertexId id, const VertexId* neighbors, std::size_t count) {
   forgetEmptiedRanges();
@@ -101,7 +108,7 @@ LargeArray<AdjacencyMap::IndexSlot> AdjacencyMap::compactLists() {
   slots.reserve(namesInLists);
   std::uint32_t start = 0;
   for (VertexId id = 0; id < vertices.size(); ++id) {
-    forEachNeighbor(id, [&](VertexId neighbor) { slots.push_back(IndexSlot{neighbor, 0, none, 0, none}); });
+    forEachNeighbor(id, [&](VertexId neighbor) { slots.push_back(IndexSlot{neighbor, none, notLast}); });
     Vertex& vertex = vertices[id];
     vertex.start = start;
     vertex.length = ends[id].remaining;
@@ -156,8 +163,8 @@ void AdjacencyMap::buildIndex() {
     for (std::uint32_t position = vertex.start; position < end; ++position) {
       const VertexId name = index[position].name;
       if (seen[name].last == position) {
-        index[position].isLastOccurrence = 1;
         index[position].nextOccurrence = seen[name].first;
+        index[position].reverseEntry = none;
         ++bucketStart[name + 1];
       }
     }
@@ -175,7 +182,7 @@ void AdjacencyMap::buildIndex() {
     for (VertexId owner = 0; owner < count; ++owner) {
       const Vertex& vertex = vertices[owner];
       for (std::uint32_t position = vertex.start; position < vertex.start + vertex.length; ++position) {
-        if (index[position].isLastOccurrence) holders[fill[index[position].name]++] = Holder{owner, position};
+        if (index[position].reverseEntry != notLast) holders[fill[index[position].name]++] = Holder{owner, position};
       }
     }
   }
@@ -191,7 +198,7 @@ void AdjacencyMap::buildIndex() {
     }
     const Vertex& vertex = vertices[owner];
     for (std::uint32_t position = vertex.start; position < vertex.start + vertex.length; ++position) {
-      if (!index[position].isLastOccurrence) continue;
+      if (index[position].reverseEntry == notLast) continue;
       const Seen& name = seen[index[position].name];
       index[position].reverseEntry = name.list == owner ? name.last : none;
     }
@@ -202,22 +209,28 @@ void AdjacencyMap::buildIndex() {
 // The position of the last remaining occurrence of v in the indexed list of u, or none. The walk
 // always asks for the name at the end of the list, found at once; any other name is looked for
 // from the end.
-std::uint32_t AdjacencyMap::lastOccurrence(VertexId u, VertexId v) const {
-  if (ends[u].remaining == 0) return none;
-  if (index[ends[u].end - 1].name == v) return ends[u].end - 1;
-  for (std::uint32_t position = ends[u].end; position-- > vertices[u].start;) {
-    if (!index[position].removed && index[position].name == v) return position;
+inline std::uint32_t AdjacencyMap::lastOccurrence(VertexId u, VertexId v) const {
+  const ListEnd& listEnd = ends[u];
+  if (listEnd.remaining == 0) return none;
+  if (index[listEnd.end - 1].name == v) return listEnd.end - 1;
+  return earlierOccurrence(u, v);
+}
+
+std::uint32_t AdjacencyMap::earlierOccurrence(VertexId u, VertexId v) const {
+  for (std::uint32_t position = ends[u].end - 1; position-- > vertices[u].start;) {
+    if (index[position].nextOccurrence != none && index[position].name == v) return position;
   }
   return none;
 }
 
-bool AdjacencyMap::removeFirstOccurrence(VertexId owner, std::uint32_t lastPosition) {
+inline bool AdjacencyMap::removeFirstOccurrence(VertexId owner, std::uint32_t lastPosition) {
   if (lastPosition == none) return false;
   IndexSlot& last = index[lastPosition];
   const std::uint32_t firstRemaining = last.nextOccurrence;
   if (firstRemaining == none) return false;
-  last.nextOccurrence = firstRemaining == lastPosition ? none : index[firstRemaining].nextOccurrence;
-  index[firstRemaining].removed = 1;
+  IndexSlot& first = index[firstRemaining];
+  last.nextOccurrence = firstRemaining == lastPosition ? none : first.nextOccurrence;
+  first.nextOccurrence = none;
   ListEnd& listEnd = ends[owner];
   --listEnd.remaining;
   --namesInLists;
@@ -225,18 +238,20 @@ bool AdjacencyMap::removeFirstOccurrence(VertexId owner, std::uint32_t lastPosit
   // moves only when the name just removed was the last one, which is then in the cache.
   if (firstRemaining == listEnd.end - 1) {
     --listEnd.end;
-    while (listEnd.remaining > 0 && index[listEnd.end - 1].removed) --listEnd.end;
+    while (listEnd.remaining > 0 && index[listEnd.end - 1].nextOccurrence == none) --listEnd.end;
   }
   return true;
 }
 
 bool AdjacencyMap::removeEdge(VertexId u, VertexId v) {
-  if (namesInLists == 0) {
-    addEntry(u);
-    addEntry(v);
-    return false;
+  if (!indexCurrent) {
+    if (namesInLists == 0) {
+      addEntry(u);
+      addEntry(v);
+      return false;
+    }
+    buildIndex();
   }
-  if (!indexCurrent) buildIndex();
   const std::uint32_t inListOfU = lastOccurrence(u, v);
   const std::uint32_t inListOfV = inListOfU != none ? index[inListOfU].reverseEntry : lastOccurrence(v, u);
   // The walk goes on from v: its end and the end of its list, near the reverse entry, are asked
@@ -249,12 +264,14 @@ bool AdjacencyMap::removeEdge(VertexId u, VertexId v) {
   // second call the next one, if any.
   bool removed = removeFirstOccurrence(u, inListOfU);
   removed = removeFirstOccurrence(v, inListOfV) || removed;
-  if (namesInLists == 0) {
-    // Every list is empty: the index is of no more use, and the names of the circuit are about
-    // to be copied out. The lists' ranges are set right only when a list gets a name again.
-    LargeArray<IndexSlot>().swap(index);
-    emptiedByRemoval = true;
-    indexCurrent = false;
-  }
+  if (namesInLists == 0) releaseEmptiedIndex();
   return removed;
+}
+
+// Every list is empty: the index is of no more use, and the names of the circuit are about to be
+// copied out. The lists' ranges are set right only when a list gets a name again.
+void AdjacencyMap::releaseEmptiedIndex() {
+  LargeArray<IndexSlot>().swap(index);
+  emptiedByRemoval = true;
+  indexCurrent = false;
 }

@@ -34,6 +34,9 @@ class AdjacencyMap {
   std::size_t size() const { return entryCount; }
   /// Removes every entry and forgets every name.
   void clear();
+  /// Makes room for `count` names, so that neither the names nor their records need to grow
+  /// until then.
+  void reserve(std::size_t count);
 
   /// The names of the vertices, whether they have entries or not.
   const NameTable& names() const { return nameTable; }
@@ -67,7 +70,7 @@ class AdjacencyMap {
       for (std::uint32_t position = vertex.start; position < end; ++position) visit(plain[position]);
     } else {
       for (std::uint32_t position = vertex.start; position < end; ++position) {
-        if (!index[position].removed) visit(index[position].name);
+        if (index[position].nextOccurrence != none) visit(index[position].name);
       }
     }
     for (std::uint32_t link = vertex.firstAppended; link != none; link = appended[link].next) visit(appended[link].name);
@@ -89,7 +92,7 @@ class AdjacencyMap {
     const Vertex& vertex = vertices[id];
     if (vertex.start + vertex.length > index.size()) return;  // assigned after the index was built
     for (std::uint32_t position = vertex.start; position < vertex.start + vertex.length; ++position) {
-      if (index[position].isLastOccurrence) visit(index[position].name, index[position].reverseEntry != none);
+      if (index[position].reverseEntry != notLast) visit(index[position].name, index[position].reverseEntry != none);
     }
   }
 
@@ -102,16 +105,16 @@ class AdjacencyMap {
 
   // Per position of the lists, counted from the start of the array. The remaining occurrences of
   // a name in one list form a ring through its last occurrence: each points to the next one, the
-  // last one back to the first that remains (none once all are removed). At the last occurrence,
-  // `reverseEntry` is the position of the last occurrence of the list's owner in that name's list
-  // (none when it is not there).
+  // last one back to the first that remains. A removed name points nowhere (none), and so does the
+  // last occurrence once all are removed. At the last occurrence, `reverseEntry` is the position
+  // of the last occurrence of the list's owner in that name's list (none when it is not there);
+  // at every other occurrence it is notLast.
   struct IndexSlot {
-    std::uint32_t name : 31;
-    std::uint32_t removed : 1;
-    std::uint32_t nextOccurrence : 31;
-    std::uint32_t isLastOccurrence : 1;
+    VertexId name;
+    std::uint32_t nextOccurrence;
     std::uint32_t reverseEntry;
   };
+  static constexpr std::uint32_t notLast = 0xFFFFFFFFu;
 
   // The list of a vertex is the positions [start, start + length), then its chain in `appended`.
   struct Vertex {
@@ -136,7 +139,9 @@ class AdjacencyMap {
   LargeArray<IndexSlot> compactLists();
   void dropIndex();
   std::uint32_t lastOccurrence(VertexId u, VertexId v) const;
+  std::uint32_t earlierOccurrence(VertexId u, VertexId v) const;
   bool removeFirstOccurrence(VertexId owner, std::uint32_t lastPosition);
+  void releaseEmptiedIndex();
 
   NameTable nameTable;
   LargeArray<Vertex> vertices;  // by id

@@ -1,5 +1,6 @@
 #include "eulersolver.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <ostream>
@@ -153,6 +154,11 @@ void EulerSolver::readGraph(BufferedInput& graphFile) {
   if (trace != nullptr) trace->linesRead.clear();
   const bool counted = readVertexCount(graphFile, vertexCount);
   out << lineBreak << "Reading the adjacency information of " << vertexCount << " vertices" << lineBreak;
+  // A file names about as many vertices as its count says: room for them is made at once, but
+  // never for more than its size could name, whatever the count says.
+  if (counted && vertexCount > 0) {
+    AdjacencyInfo.reserve(std::min<std::size_t>(static_cast<std::size_t>(vertexCount), graphFile.fileSize() / 4));
+  }
 
   for (std::int32_t line = 0; counted && !graphFile.atEnd() && line < vertexCount; ++line) {
     // Empty lines are skipped; they hand no byte to the tokens.

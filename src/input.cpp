@@ -4,6 +4,7 @@
 #include <istream>
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 BufferedInput::BufferedInput(int descriptor, std::size_t blockSize)
@@ -12,7 +13,12 @@ BufferedInput::BufferedInput(int descriptor, std::size_t blockSize)
       blockSize(blockSize),
       block(new char[blockSize]),
       next(block.get()),
-      end(block.get()) {}
+      end(block.get()) {
+  struct stat status {};
+  if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+    regularFileSize = static_cast<std::size_t>(status.st_size);
+  }
+}
 
 BufferedInput::BufferedInput(std::istream& stream, std::size_t blockSize)
     : stream(&stream), blockSize(blockSize), block(new char[blockSize]), next(block.get()), end(block.get()) {}

@@ -35,6 +35,8 @@ class BufferedInput {
   }
   /// Whether a read has met the end of the input; no read is made after that.
   bool atEnd() const { return ended; }
+  /// The size of the file being read, when it is a regular file; 0 otherwise.
+  std::size_t fileSize() const { return regularFileSize; }
 
  private:
   void refill();
@@ -42,6 +44,7 @@ class BufferedInput {
 
   int descriptor = -1;
   bool terminal = false;  // whether the descriptor was a terminal when the input began
+  std::size_t regularFileSize = 0;
   std::istream* stream = nullptr;
   std::size_t blockSize;
   std::unique_ptr<char[]> block;

@@ -99,8 +99,20 @@ bool NameTable::find(std::string_view name, VertexId& id) const {
   return true;
 }
 
-void NameTable::growTable() {
-  LargeArray<Place> grown(table.empty() ? 1024 : 2 * table.size());
+void NameTable::growTable() { rebuildTable(table.empty() ? 1024 : 2 * table.size()); }
+
+// At most 70% of the places in use keeps the probe sequences short.
+static bool crowded(std::size_t names, std::size_t places) { return 10 * names > 7 * places; }
+
+void NameTable::reserve(std::size_t count) {
+  names.reserve(count);
+  std::size_t places = table.empty() ? 1024 : table.size();
+  while (crowded(count, places)) places *= 2;
+  if (places > table.size()) rebuildTable(places);
+}
+
+void NameTable::rebuildTable(std::size_t places) {
+  LargeArray<Place> grown(places);
   const std::size_t mask = grown.size() - 1;
   // By id, so that the names are read in the order in which they lie in memory.
   for (VertexId id = 0; id < names.size(); ++id) {
@@ -115,8 +127,7 @@ void NameTable::growTable() {
 VertexId NameTable::intern(std::string_view name, std::uint64_t hash) {
   const VertexId found = find(name, hash);
   if (found != freePlace) return found;
-  // At most 70% of the places in use keeps the probe sequences short.
-  if (10 * (names.size() + 1) > 7 * table.size()) growTable();
+  if (crowded(names.size() + 1, table.size())) growTable();
   const auto id = static_cast<VertexId>(names.size());
   StoredName stored{};
   if (name.size() < longName && name.size() <= sizeof stored.bytes) {

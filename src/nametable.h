@@ -62,6 +62,8 @@ class NameTable {
   std::size_t size() const { return names.size(); }
   /// Forgets every name.
   void clear();
+  /// Makes room for `count` names in all, so that the table need not grow until then.
+  void reserve(std::size_t count);
 
  private:
   // A place of the table of ids. The first bytes of the name are kept in it, so that the names
@@ -89,6 +91,7 @@ class NameTable {
   VertexId intern(std::string_view name, std::uint64_t hash);
   VertexId find(std::string_view name, std::uint64_t hash) const;
   void growTable();
+  void rebuildTable(std::size_t places);
 
   LargeArray<StoredName> names;  // by id
   std::vector<VertexName> longNames;
