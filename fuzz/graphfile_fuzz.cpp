@@ -72,14 +72,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Every name in a list is in Vertices, so these are all the lists that the search can reach.
   Lists verified;
   std::size_t entries = 0;
-  for (const VertexName& vertex : solver.Vertices) {
+  for (const std::string_view name : solver.Vertices) {
+    const VertexName vertex(name);
     verified[vertex] = namesIn(solver.AdjacencyInfo, vertex);
     entries += verified[vertex].size();
     for (const VertexName& neighbor : verified[vertex]) require(distinct.count(neighbor) == 1);
   }
   const std::int32_t edgesBefore = solver.edgeCount;
   require(edgesBefore >= 0 && static_cast<std::size_t>(edgesBefore) <= entries / 2);
-  const std::vector<VertexName> verticesBefore = solver.Vertices;
+  const std::vector<VertexName> verticesBefore(solver.Vertices.begin(), solver.Vertices.end());
 
   Circuit circuit;
   const bool found = solver.findEulerCircuit(circuit);
@@ -87,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(solver.vertexCount == static_cast<std::int32_t>(verticesBefore.size()));
 
   // The search only takes names out of lists.
-  for (const VertexName& vertex : solver.Vertices) {
+  for (const std::string_view name : solver.Vertices) {
+    const VertexName vertex(name);
     std::vector<VertexName> before = verified[vertex];
     for (const VertexName& left : namesIn(solver.AdjacencyInfo, vertex)) require(takeOut(before, left));
   }

@@ -31,18 +31,10 @@ void AdjacencyMap::internAll(const std::string* batch, std::size_t count, Vertex
   }
 }
 
-// Passes over the vertices in the order in which they were first named, as verification and the
-// listing make, meet the ids in increasing order: the id after the last one is tried first, and
-// the name is hashed only when that guess is wrong.
 VertexId AdjacencyMap::lookup(std::string_view name) {
-  const VertexId guess = lastLookedUp + 1;
-  VertexId id = guess;
-  if (guess >= nameTable.size() || nameTable.nameOf(guess) != name) {
-    id = nameTable.intern(name);
-    growTo(nameTable.size());
-  }
+  const VertexId id = nameTable.intern(name);
+  growTo(nameTable.size());
   addEntry(id);
-  lastLookedUp = id;
   return id;
 }
 
@@ -56,7 +48,6 @@ void AdjacencyMap::clear() {
   appended.clear();
   entryCount = 0;
   namesInLists = 0;
-  lastLookedUp = none;
   indexCurrent = false;
   emptiedByRemoval = false;
 }

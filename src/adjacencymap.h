@@ -30,6 +30,11 @@ class AdjacencyMap {
  public:
   /// The vertex of `name`, which is given an entry with an empty list when it has none.
   VertexId lookup(std::string_view name);
+  /// The vertex `id`, given an entry as a lookup of its name would.
+  VertexId lookup(VertexId id) {
+    addEntry(id);
+    return id;
+  }
   /// The number of entries.
   std::size_t size() const { return entryCount; }
   /// Removes every entry and forgets every name.
@@ -152,7 +157,6 @@ class AdjacencyMap {
   LargeArray<AppendedName> appended;
   std::size_t entryCount = 0;
   std::size_t namesInLists = 0;     // the names not removed, in all lists together
-  VertexId lastLookedUp = none;     // the id that lookup() gave last
   bool indexCurrent = false;        // whether the index holds every list as it stands
   bool emptiedByRemoval = false;    // whether removal emptied every list and freed the index
 };

@@ -180,7 +180,7 @@ void EulerSolver::readAdjacencyLine(unsigned tokenCount) {
   for (unsigned k = 0; k < tokenCount; ++k) {
     if (tokenIds[k] != newId) continue;
     ++newId;
-    if (!isColon(tokenArray[k])) Vertices.push_back(tokenArray[k]);
+    if (!isColon(tokenArray[k])) Vertices.push_back(tokenIds[k]);
   }
 
   const VertexName& thisVertex = tokenCount > 0 ? tokenArray[0] : noName;
@@ -221,13 +221,12 @@ void EulerSolver::verifyAdjacency() {
   // A trace tells the repair's additions from the file's names by the lengths of the lists before.
   std::vector<std::size_t> listedDegrees;
   if (trace != nullptr) {
-    for (const VertexName& name : Vertices) {
-      VertexId id = 0;
-      listedDegrees.push_back(AdjacencyInfo.names().find(name, id) ? AdjacencyInfo.degree(id) : 0);
+    for (std::size_t position = 0; position < Vertices.size(); ++position) {
+      listedDegrees.push_back(AdjacencyInfo.degree(Vertices.idAt(position)));
     }
   }
   for (std::size_t position = 0; withinReach(position); ++position) {
-    const VertexId thisVertex = AdjacencyInfo.lookup(Vertices[position]);
+    const VertexId thisVertex = AdjacencyInfo.lookup(Vertices.idAt(position));
     AdjacencyInfo.forEachDistinctNeighbor(thisVertex, [&](VertexId nextVertex, bool listsBack) {
       AdjacencyInfo.addEntry(nextVertex);
       if (!listsBack) AdjacencyInfo.append(nextVertex, thisVertex);
@@ -237,7 +236,7 @@ void EulerSolver::verifyAdjacency() {
   std::int64_t degreeSum = 0;
   bool allEven = true;
   for (std::size_t position = 0; withinReach(position); ++position) {
-    const VertexId thisVertex = AdjacencyInfo.lookup(Vertices[position]);
+    const VertexId thisVertex = AdjacencyInfo.lookup(Vertices.idAt(position));
     const std::size_t degree = AdjacencyInfo.degree(thisVertex);
     degreeSum += static_cast<std::int64_t>(degree);
     if (degree % 2 != 0) allEven = false;
@@ -264,7 +263,7 @@ void EulerSolver::verifyAdjacency() {
 void EulerSolver::printNeighbors() {
   const Narration::Operation operation(out);
   for (std::size_t position = 0; withinReach(position); ++position) {
-    const VertexId thisVertex = AdjacencyInfo.lookup(Vertices[position]);
+    const VertexId thisVertex = AdjacencyInfo.lookup(Vertices.idAt(position));
     out << lineBreak << reportStars << lineBreak << "Neighoring vertices of vertex " << Vertices[position] << ':' << lineBreak;
     AdjacencyInfo.forEachNeighbor(thisVertex, [&](VertexId neighbor) { out << "  " << AdjacencyInfo.names().nameOf(neighbor); });
   }
@@ -332,7 +331,7 @@ void EulerSolver::traceGraph(const std::vector<std::size_t>& listedDegrees) {
   for (std::size_t position = 0; position < Vertices.size(); ++position) {
     SearchTrace::Vertex& vertex = trace->vertices[position];
     vertex.name = Vertices[position];
-    vertex.neighbors = namesIn(AdjacencyInfo.lookup(vertex.name));
+    vertex.neighbors = namesIn(AdjacencyInfo.lookup(Vertices.idAt(position)));
     vertex.addedByRepair = vertex.neighbors.size() - listedDegrees[position];
   }
   trace->edgeCount = edgeCount;
@@ -365,7 +364,7 @@ bool EulerSolver::findEulerCircuit(Circuit& circuit) {
     if (trace != nullptr) traceEnd(SearchTrace::Outcome::emptyGraph, circuit);
     return false;
   }
-  const VertexName& firstVertex = Vertices[0];
+  const VertexName firstVertex(Vertices[0]);
   out << lineBreak
       << "First. Let's try to find an exhaustive circuit starting at Vertices[0]=" << firstVertex << lineBreak
       << "as an initial solution circuit." << lineBreak
@@ -374,7 +373,7 @@ bool EulerSolver::findEulerCircuit(Circuit& circuit) {
   Walk solution, newCircuit;
   solution.reserve(static_cast<std::size_t>(edgeCount) + 1);
   newCircuit.reserve(static_cast<std::size_t>(edgeCount) + 1);
-  const bool firstClosed = findExhaustiveCircuit(solution, AdjacencyInfo.lookup(firstVertex));
+  const bool firstClosed = findExhaustiveCircuit(solution, AdjacencyInfo.lookup(Vertices.idAt(0)));
   if (trace != nullptr) traceWalk(solution, firstClosed, 0);
   if (!firstClosed) {
     out << lineBreak

@@ -9,6 +9,7 @@
 #include "circuit.h"
 #include "narration.h"
 #include "searchtrace.h"
+#include "vertexlist.h"
 
 class BufferedInput;
 
@@ -62,8 +63,8 @@ class EulerSolver {
   /// first); the trace must outlive its use.
   void setTrace(SearchTrace* trace) { this->trace = trace; }
 
-  std::vector<VertexName> Vertices;  ///< every name read, once each, in order of first appearance
   AdjacencyMap AdjacencyInfo;        ///< each vertex's neighbours whose edges are still unused
+  VertexList Vertices{AdjacencyInfo};  ///< every name read, once each, in order of first appearance
   std::int32_t vertexCount = 0;      ///< the number of vertices
   std::int32_t edgeCount = 0;        ///< the number of edges not yet walked
 

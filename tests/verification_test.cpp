@@ -78,8 +78,9 @@ TEST(VerifyAdjacency, RepairsAHubInOnePass) {
   EulerSolver solver(narrated);
   Names leaves;
   for (int i = 0; i < 100000; ++i) leaves.push_back("leaf" + std::to_string(i));
-  solver.Vertices = {"hub"};
-  solver.Vertices.insert(solver.Vertices.end(), leaves.begin(), leaves.end());
+  Names vertices = {"hub"};
+  vertices.insert(vertices.end(), leaves.begin(), leaves.end());
+  solver.Vertices = vertices;
   testsupport::assign(solver.AdjacencyInfo, "hub", leaves);
   solver.vertexCount = static_cast<std::int32_t>(solver.Vertices.size());
   solver.verifyAdjacency();
