@@ -156,12 +156,14 @@ void AdjacencyMap::buildIndex() {
       if (seen[name].last == position) {
         index[position].nextOccurrence = seen[name].first;
         index[position].reverseEntry = none;
-        ++bucketStart[name + 1];
+        if (name < owner) ++bucketStart[name + 1];
       }
     }
   }
 
-  // Every list's last occurrence of each of its names, grouped by the name it holds.
+  // The two reverse entries of a pair of lists that hold each other's owners are set together,
+  // from the list of the smaller owner. So only the last occurrences of smaller names are
+  // gathered, grouped by the name they hold: the lists of larger owners that hold each name.
   struct Holder {
     VertexId owner;
     std::uint32_t position;
@@ -173,14 +175,16 @@ void AdjacencyMap::buildIndex() {
     for (VertexId owner = 0; owner < count; ++owner) {
       const Vertex& vertex = vertices[owner];
       for (std::uint32_t position = vertex.start; position < vertex.start + vertex.length; ++position) {
-        if (index[position].reverseEntry != notLast) holders[fill[index[position].name]++] = Holder{owner, position};
+        const IndexSlot& slot = index[position];
+        if (slot.reverseEntry != notLast && slot.name < owner) holders[fill[slot.name]++] = Holder{owner, position};
       }
     }
   }
 
-  // For each list, mark every list that holds its owner, with the place of the owner's last
-  // occurrence there; each name of the list then finds its reverse entry among the marks. The
-  // marks are few and close together, and the reverse entries are written in list order.
+  // For each list, mark every larger list that holds its owner, with the place of the owner's
+  // last occurrence there; each larger name of the list then finds its reverse entry among the
+  // marks, and gives its own place to that entry. The marks are few and close together. A loop
+  // is its own reverse entry.
   for (Seen& name : seen) name.list = none;
   for (VertexId owner = 0; owner < count; ++owner) {
     for (std::uint32_t k = bucketStart[owner]; k < bucketStart[owner + 1]; ++k) {
@@ -189,9 +193,14 @@ void AdjacencyMap::buildIndex() {
     }
     const Vertex& vertex = vertices[owner];
     for (std::uint32_t position = vertex.start; position < vertex.start + vertex.length; ++position) {
-      if (index[position].reverseEntry == notLast) continue;
-      const Seen& name = seen[index[position].name];
-      index[position].reverseEntry = name.list == owner ? name.last : none;
+      IndexSlot& slot = index[position];
+      if (slot.reverseEntry == notLast || slot.name < owner) continue;
+      if (slot.name == owner) {
+        slot.reverseEntry = position;
+      } else if (seen[slot.name].list == owner) {
+        slot.reverseEntry = seen[slot.name].last;
+        index[slot.reverseEntry].reverseEntry = position;
+      }
     }
   }
   indexCurrent = true;
