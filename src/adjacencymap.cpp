@@ -46,6 +46,7 @@ void AdjacencyMap::clear() {
   plain.clear();
   index.clear();
   appended.clear();
+  chains.clear();
   entryCount = 0;
   namesInLists = 0;
   indexCurrent = false;
@@ -70,22 +71,22 @@ void AdjacencyMap::assign(VertexId id, const VertexId* neighbors, std::size_t co
   vertex.start = static_cast<std::uint32_t>(plain.size());
   vertex.length = static_cast<std::uint32_t>(count);
   ends[id] = ListEnd{vertex.start + vertex.length, vertex.length};
-  vertex.firstAppended = none;
-  vertex.lastAppended = none;
+  if (id < chains.size()) chains[id] = Chain{};
   plain.insert(plain.end(), neighbors, neighbors + count);
 }
 
 void AdjacencyMap::append(VertexId id, VertexId neighbor) {
   forgetEmptiedRanges();
-  Vertex& vertex = vertices[id];
+  if (chains.size() < vertices.size()) chains.resize(vertices.size());
+  Chain& chain = chains[id];
   const auto link = static_cast<std::uint32_t>(appended.size());
   appended.push_back(AppendedName{neighbor, none});
-  if (vertex.lastAppended == none) {
-    vertex.firstAppended = link;
+  if (chain.last == none) {
+    chain.first = link;
   } else {
-    appended[vertex.lastAppended].next = link;
+    appended[chain.last].next = link;
   }
-  vertex.lastAppended = link;
+  chain.last = link;
   ++ends[id].remaining;
   ++namesInLists;
   indexCurrent = false;
@@ -103,12 +104,11 @@ LargeArray<AdjacencyMap::IndexSlot> AdjacencyMap::compactLists() {
     Vertex& vertex = vertices[id];
     vertex.start = start;
     vertex.length = ends[id].remaining;
-    vertex.firstAppended = none;
-    vertex.lastAppended = none;
     start += vertex.length;
     ends[id].end = start;
   }
   LargeArray<AppendedName>().swap(appended);
+  LargeArray<Chain>().swap(chains);
   LargeArray<VertexId>().swap(plain);
   return slots;
 }

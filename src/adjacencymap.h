@@ -61,7 +61,7 @@ class AdjacencyMap {
   std::size_t degree(VertexId id) const { return ends[id].remaining; }
   /// The last name in the list of `id`, which must not be empty.
   VertexId lastNeighbor(VertexId id) const {
-    if (!indexCurrent && vertices[id].lastAppended != none) return appended[vertices[id].lastAppended].name;
+    if (!indexCurrent && id < chains.size() && chains[id].last != none) return appended[chains[id].last].name;
     const std::uint32_t last = ends[id].end - 1;
     return index.empty() ? plain[last] : index[last].name;
   }
@@ -78,7 +78,8 @@ class AdjacencyMap {
         if (index[position].nextOccurrence != none) visit(index[position].name);
       }
     }
-    for (std::uint32_t link = vertex.firstAppended; link != none; link = appended[link].next) visit(appended[link].name);
+    if (id >= chains.size()) return;
+    for (std::uint32_t link = chains[id].first; link != none; link = appended[link].next) visit(appended[link].name);
   }
 
   /// Makes the `count` ids from `neighbors` the list of `id`, in place of the list it had, and
@@ -125,8 +126,11 @@ class AdjacencyMap {
   struct Vertex {
     std::uint32_t start = 0;
     std::uint32_t length = 0;
-    std::uint32_t firstAppended = none;
-    std::uint32_t lastAppended = none;
+  };
+  // The first and last of the names appended to a list, in `appended`.
+  struct Chain {
+    std::uint32_t first = none;
+    std::uint32_t last = none;
   };
   // What every step of the walk reads of a list, kept apart from the rest so that it takes little
   // room in the cache.
@@ -155,6 +159,7 @@ class AdjacencyMap {
   LargeArray<VertexId> plain;   // the lists while they are not indexed
   LargeArray<IndexSlot> index;  // the lists once they are indexed; see above
   LargeArray<AppendedName> appended;
+  LargeArray<Chain> chains;  // by id, only while names wait in `appended`: most files need none
   std::size_t entryCount = 0;
   std::size_t namesInLists = 0;     // the names not removed, in all lists together
   bool indexCurrent = false;        // whether the index holds every list as it stands
