@@ -1,11 +1,15 @@
 // Benchmarks of the three stages of the program on generated graphs of 10^3 to 10^6 edges:
-// tokenizing the adjacency lines, reading with verification, and the search. The narration goes
-// to a stream that discards it, flushed after every line as the program does, so what is measured
-// is the program's own work; the cost of writing the narration is measured by bench/scale.sh.
+// tokenizing the adjacency lines, reading with verification, and the search. The graph is read
+// from a file, as the program reads it. The narration goes to a stream that discards it, flushed
+// after every line as the program does, so what is measured is the program's own work; the cost
+// of writing the narration is measured by bench/scale.sh.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -14,6 +18,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 #include "eulersolver.h"
 #include "graphs.h"
@@ -51,6 +57,10 @@ struct GeneratedGraph {
   std::size_t edges = 0;
   std::string text;                // the whole graph file
   std::vector<std::string> lines;  // its adjacency lines
+  std::string path;                // where the file lies
+  ~GeneratedGraph() {
+    if (!path.empty()) std::remove(path.c_str());
+  }
 };
 
 // Generating the larger graphs takes a while, and every benchmark runs more than once.
@@ -66,6 +76,10 @@ const GeneratedGraph& generated(const std::string& family, std::size_t edges) {
     std::string line;
     std::getline(in, line);  // the vertex count
     while (std::getline(in, line)) entry->lines.push_back(line);
+    entry->path = (std::filesystem::temp_directory_path() /
+                   ("eulersolver-bench-" + std::to_string(getpid()) + "-" + family + "-" + std::to_string(edges) + ".txt"))
+                      .string();
+    std::ofstream(entry->path, std::ios::binary) << entry->text;
   }
   return *entry;
 }
@@ -94,8 +108,7 @@ void readingWithVerification(benchmark::State& state, const std::string& family)
   Narration narration(stream);
   for (auto _ : state) {
     EulerSolver solver(narration);
-    std::istringstream graphFile(graph.text);
-    solver.readGraph(graphFile);
+    solver.readGraphFile(graph.path);
     benchmark::DoNotOptimize(solver.edgeCount);
   }
   reportRates(state, graph);
@@ -111,8 +124,7 @@ void search(benchmark::State& state, const std::string& family) {
   for (auto _ : state) {
     state.PauseTiming();
     auto solver = std::make_unique<EulerSolver>(narration);
-    std::istringstream graphFile(graph.text);
-    solver->readGraph(graphFile);
+    solver->readGraphFile(graph.path);
     Circuit circuit;
     const std::int64_t before = discarded.bytes();
     state.ResumeTiming();

@@ -22,6 +22,20 @@ constexpr std::size_t graphBlock = 1 << 16;  // bytes of a graph file read at a 
 const char* const searchStars = "************************************************";
 const char* const reportStars = "*****************************************************";
 const VertexName noName;  // the vertex of a line without tokens
+// Names that are printed one after the other lie anywhere in the name table: they are asked for
+// this many at a time, so that their cache misses overlap.
+constexpr std::size_t nameBatch = 32;
+
+// Calls visit(k, name) for the name of each of the `count` ids, in order.
+template <typename Visit>
+void forEachName(const NameTable& table, const VertexId* ids, std::size_t count, Visit visit) {
+  std::string_view names[nameBatch];
+  for (std::size_t first = 0; first < count; first += nameBatch) {
+    const std::size_t size = std::min(nameBatch, count - first);
+    table.namesOf(ids + first, size, names);
+    for (std::size_t k = 0; k < size; ++k) visit(first + k, names[k]);
+  }
+}
 
 bool isWhiteSpace(int c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
@@ -262,10 +276,22 @@ void EulerSolver::verifyAdjacency() {
 
 void EulerSolver::printNeighbors() {
   const Narration::Operation operation(out);
+  VertexId batch[nameBatch];
+  std::string_view names[nameBatch];
+  std::size_t batched = 0;
+  const auto printBatch = [&] {
+    AdjacencyInfo.names().namesOf(batch, batched, names);
+    for (std::size_t k = 0; k < batched; ++k) out << "  " << names[k];
+    batched = 0;
+  };
   for (std::size_t position = 0; withinReach(position); ++position) {
     const VertexId thisVertex = AdjacencyInfo.lookup(Vertices.idAt(position));
     out << lineBreak << reportStars << lineBreak << "Neighoring vertices of vertex " << Vertices[position] << ':' << lineBreak;
-    AdjacencyInfo.forEachNeighbor(thisVertex, [&](VertexId neighbor) { out << "  " << AdjacencyInfo.names().nameOf(neighbor); });
+    AdjacencyInfo.forEachNeighbor(thisVertex, [&](VertexId neighbor) {
+      batch[batched++] = neighbor;
+      if (batched == nameBatch) printBatch();
+    });
+    printBatch();
   }
   out << lineBreak << lineBreak;
 }
@@ -306,15 +332,15 @@ bool EulerSolver::stitchCircuit(const Circuit& newCircuit, Circuit& oldCircuit) 
 }
 
 void EulerSolver::printWalk(const Walk& walk) {
-  for (std::size_t position = 0; position < walk.size(); ++position) {
-    out << "  Vertex#" << position << '=' << AdjacencyInfo.names().nameOf(walk[position]) << lineBreak;
-  }
+  forEachName(AdjacencyInfo.names(), walk.data(), walk.size(), [&](std::size_t position, std::string_view name) {
+    out << "  Vertex#" << position << '=' << name << lineBreak;
+  });
 }
 
 void EulerSolver::copyOut(const Walk& walk, Circuit& circuit) const {
   circuit.clear();
   circuit.reserve(walk.size());
-  for (const VertexId id : walk) circuit.emplace_back(AdjacencyInfo.names().nameOf(id));
+  forEachName(AdjacencyInfo.names(), walk.data(), walk.size(), [&](std::size_t, std::string_view name) { circuit.emplace_back(name); });
 }
 
 std::vector<VertexName> EulerSolver::namesIn(VertexId id) const {
