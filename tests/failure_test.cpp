@@ -120,6 +120,20 @@ TEST(MemoryLimit, GraphTooBigEndsWithTheMessage) {
   expectCutShort(limited.output, whole.output);
 }
 
+// The tables are made as big as the count at the head of a file says, but never bigger than the
+// file could fill: a count of two thousand million over three lines costs no memory.
+TEST(MemoryLimit, ACountBeyondWhatTheFileHoldsCostsNoMemory) {
+  if (underAddressSanitizer) GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+  const ScratchDirectory scratch;
+  scratch.write("boast.txt", "2000000000\na : b c\nb : a c\nc : a b\n");
+  const Session whole = runSession(scratch, "boast.txt\n");
+  const Session limited = runSession(scratch, "boast.txt\n", withAddressSpace(12 * megabytes));
+  EXPECT_EQ(limited.run.status, 0);
+  EXPECT_EQ(limited.run.errors, "");
+  EXPECT_EQ(limited.output, whole.output);
+  EXPECT_NE(whole.output.find("One Euler circuit found"), std::string::npos);
+}
+
 // /proc/self/mem opens, and its first read fails.
 TEST(ReadFailure, GraphFileThatCannotBeReadEndsTheProgram) {
   const testsupport::ProgramRun good = testsupport::runProgram("three_vertices.txt\n", TEST_DATA_DIR);
