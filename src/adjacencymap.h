@@ -13,8 +13,9 @@
 /// in which its names were added; removal takes names out of lists but never reorders what
 /// remains.
 ///
-/// Removing the first occurrence of a name, and reading the last name of a list, both cost O(1)
-/// amortized, even at a vertex of very high degree. The search always removes the first remaining
+/// Reading the last name of a list, and removing the edge to it, both cost O(1) amortized, even at
+/// a vertex of very high degree; any other name is looked for from the end of its list. The search
+/// always takes the last name of a list and so removes the first remaining
 /// occurrence, so the remaining occurrences of v in u's list are always the last ones of their
 /// sequence. An index built before the first removal therefore only needs, per distinct name in a
 /// list, a cursor to its first remaining occurrence (kept at its last occurrence, which the walk
@@ -30,11 +31,6 @@ class AdjacencyMap {
  public:
   /// The vertex of `name`, which is given an entry with an empty list when it has none.
   VertexId lookup(std::string_view name);
-  /// The vertex `id`, given an entry as a lookup of its name would.
-  VertexId lookup(VertexId id) {
-    addEntry(id);
-    return id;
-  }
   /// The number of entries.
   std::size_t size() const { return entryCount; }
   /// Removes every entry and forgets every name.
@@ -48,12 +44,14 @@ class AdjacencyMap {
   /// Gives each of the `count` names an id, stored in `ids`, and no entry.
   void internAll(const std::string* names, std::size_t count, VertexId* ids);
 
-  /// Gives `id` an entry with an empty list when it has none, as a lookup of its name would.
-  void addEntry(VertexId id) {
+  /// Gives `id` an entry with an empty list when it has none, as a lookup of its name would, and
+  /// returns it.
+  VertexId addEntry(VertexId id) {
     if (!withEntry[id]) {
       withEntry[id] = 1;
       ++entryCount;
     }
+    return id;
   }
   /// Whether `id` has an entry.
   bool hasEntry(VertexId id) const { return withEntry[id] != 0; }

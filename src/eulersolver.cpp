@@ -26,16 +26,29 @@ const VertexName noName;  // the vertex of a line without tokens
 // this many at a time, so that their cache misses overlap.
 constexpr std::size_t nameBatch = 32;
 
-// Calls visit(k, name) for the name of each of the `count` ids, in order.
+// Calls visit(name) for the name of each id added, in order, a batch at a time; flush() visits
+// what is left.
 template <typename Visit>
-void forEachName(const NameTable& table, const VertexId* ids, std::size_t count, Visit visit) {
-  std::string_view names[nameBatch];
-  for (std::size_t first = 0; first < count; first += nameBatch) {
-    const std::size_t size = std::min(nameBatch, count - first);
-    table.namesOf(ids + first, size, names);
-    for (std::size_t k = 0; k < size; ++k) visit(first + k, names[k]);
+class NameBatches {
+ public:
+  NameBatches(const NameTable& table, Visit visit) : table(table), visit(visit) {}
+  void add(VertexId id) {
+    ids[count++] = id;
+    if (count == nameBatch) flush();
   }
-}
+  void flush() {
+    table.namesOf(ids, count, names);
+    for (std::size_t k = 0; k < count; ++k) visit(names[k]);
+    count = 0;
+  }
+
+ private:
+  const NameTable& table;
+  Visit visit;
+  VertexId ids[nameBatch];
+  std::string_view names[nameBatch];
+  std::size_t count = 0;
+};
 
 bool isWhiteSpace(int c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
@@ -240,7 +253,7 @@ void EulerSolver::verifyAdjacency() {
     }
   }
   for (std::size_t position = 0; withinReach(position); ++position) {
-    const VertexId thisVertex = AdjacencyInfo.lookup(Vertices.idAt(position));
+    const VertexId thisVertex = AdjacencyInfo.addEntry(Vertices.idAt(position));
     AdjacencyInfo.forEachDistinctNeighbor(thisVertex, [&](VertexId nextVertex, bool listsBack) {
       AdjacencyInfo.addEntry(nextVertex);
       if (!listsBack) AdjacencyInfo.append(nextVertex, thisVertex);
@@ -250,7 +263,7 @@ void EulerSolver::verifyAdjacency() {
   std::int64_t degreeSum = 0;
   bool allEven = true;
   for (std::size_t position = 0; withinReach(position); ++position) {
-    const VertexId thisVertex = AdjacencyInfo.lookup(Vertices.idAt(position));
+    const VertexId thisVertex = AdjacencyInfo.addEntry(Vertices.idAt(position));
     const std::size_t degree = AdjacencyInfo.degree(thisVertex);
     degreeSum += static_cast<std::int64_t>(degree);
     if (degree % 2 != 0) allEven = false;
@@ -276,22 +289,12 @@ void EulerSolver::verifyAdjacency() {
 
 void EulerSolver::printNeighbors() {
   const Narration::Operation operation(out);
-  VertexId batch[nameBatch];
-  std::string_view names[nameBatch];
-  std::size_t batched = 0;
-  const auto printBatch = [&] {
-    AdjacencyInfo.names().namesOf(batch, batched, names);
-    for (std::size_t k = 0; k < batched; ++k) out << "  " << names[k];
-    batched = 0;
-  };
+  NameBatches neighbors(AdjacencyInfo.names(), [&](std::string_view name) { out << "  " << name; });
   for (std::size_t position = 0; withinReach(position); ++position) {
-    const VertexId thisVertex = AdjacencyInfo.lookup(Vertices.idAt(position));
+    const VertexId thisVertex = AdjacencyInfo.addEntry(Vertices.idAt(position));
     out << lineBreak << reportStars << lineBreak << "Neighoring vertices of vertex " << Vertices[position] << ':' << lineBreak;
-    AdjacencyInfo.forEachNeighbor(thisVertex, [&](VertexId neighbor) {
-      batch[batched++] = neighbor;
-      if (batched == nameBatch) printBatch();
-    });
-    printBatch();
+    AdjacencyInfo.forEachNeighbor(thisVertex, [&](VertexId neighbor) { neighbors.add(neighbor); });
+    neighbors.flush();
   }
   out << lineBreak << lineBreak;
 }
@@ -332,15 +335,18 @@ bool EulerSolver::stitchCircuit(const Circuit& newCircuit, Circuit& oldCircuit) 
 }
 
 void EulerSolver::printWalk(const Walk& walk) {
-  forEachName(AdjacencyInfo.names(), walk.data(), walk.size(), [&](std::size_t position, std::string_view name) {
-    out << "  Vertex#" << position << '=' << name << lineBreak;
-  });
+  std::size_t position = 0;
+  NameBatches names(AdjacencyInfo.names(), [&](std::string_view name) { out << "  Vertex#" << position++ << '=' << name << lineBreak; });
+  for (const VertexId id : walk) names.add(id);
+  names.flush();
 }
 
 void EulerSolver::copyOut(const Walk& walk, Circuit& circuit) const {
   circuit.clear();
   circuit.reserve(walk.size());
-  forEachName(AdjacencyInfo.names(), walk.data(), walk.size(), [&](std::size_t, std::string_view name) { circuit.emplace_back(name); });
+  NameBatches names(AdjacencyInfo.names(), [&](std::string_view name) { circuit.emplace_back(name); });
+  for (const VertexId id : walk) names.add(id);
+  names.flush();
 }
 
 std::vector<VertexName> EulerSolver::namesIn(VertexId id) const {
@@ -357,7 +363,7 @@ void EulerSolver::traceGraph(const std::vector<std::size_t>& listedDegrees) {
   for (std::size_t position = 0; position < Vertices.size(); ++position) {
     SearchTrace::Vertex& vertex = trace->vertices[position];
     vertex.name = Vertices[position];
-    vertex.neighbors = namesIn(AdjacencyInfo.lookup(Vertices.idAt(position)));
+    vertex.neighbors = namesIn(AdjacencyInfo.addEntry(Vertices.idAt(position)));
     vertex.addedByRepair = vertex.neighbors.size() - listedDegrees[position];
   }
   trace->edgeCount = edgeCount;
@@ -390,7 +396,8 @@ bool EulerSolver::findEulerCircuit(Circuit& circuit) {
     if (trace != nullptr) traceEnd(SearchTrace::Outcome::emptyGraph, circuit);
     return false;
   }
-  const VertexName firstVertex(Vertices[0]);
+  // No name gets an id during the search, so the view stays valid.
+  const std::string_view firstVertex = Vertices[0];
   out << lineBreak
       << "First. Let's try to find an exhaustive circuit starting at Vertices[0]=" << firstVertex << lineBreak
       << "as an initial solution circuit." << lineBreak
@@ -399,7 +406,7 @@ bool EulerSolver::findEulerCircuit(Circuit& circuit) {
   Walk solution, newCircuit;
   solution.reserve(static_cast<std::size_t>(edgeCount) + 1);
   newCircuit.reserve(static_cast<std::size_t>(edgeCount) + 1);
-  const bool firstClosed = findExhaustiveCircuit(solution, AdjacencyInfo.lookup(Vertices.idAt(0)));
+  const bool firstClosed = findExhaustiveCircuit(solution, AdjacencyInfo.addEntry(Vertices.idAt(0)));
   if (trace != nullptr) traceWalk(solution, firstClosed, 0);
   if (!firstClosed) {
     out << lineBreak

@@ -67,6 +67,9 @@ namespace {
   return hash;
 }
 
+// At most 70% of the places in use keeps the probe sequences short.
+bool crowded(std::size_t names, std::size_t places) { return 10 * names > 7 * places; }
+
 }  // namespace
 
 std::uint64_t hashName(std::string_view name, const HashKey& key) { return keyedHash(name, key); }
@@ -100,9 +103,6 @@ bool NameTable::find(std::string_view name, VertexId& id) const {
 }
 
 void NameTable::growTable() { rebuildTable(table.empty() ? 1024 : 2 * table.size()); }
-
-// At most 70% of the places in use keeps the probe sequences short.
-static bool crowded(std::size_t names, std::size_t places) { return 10 * names > 7 * places; }
 
 void NameTable::reserve(std::size_t count) {
   names.reserve(count);
