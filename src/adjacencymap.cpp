@@ -19,16 +19,24 @@ void AdjacencyMap::forgetEmptiedRanges() {
   emptiedByRemoval = false;
 }
 
-// A line of a graph file names its vertex first, whose entry, degree and list are read and set
-// next: they are asked for at once, so that their cache misses overlap.
 void AdjacencyMap::internAll(const std::string* batch, std::size_t count, VertexId* ids) {
   nameTable.internAll(batch, count, ids);
+  prepareRecords(ids, count);
+}
+
+void AdjacencyMap::internAll(const std::string* batch, std::size_t count, const std::uint64_t* hashes, VertexId* ids) {
+  nameTable.internAll(batch, count, hashes, ids);
+  prepareRecords(ids, count);
+}
+
+// New names get their records. A line of a graph file names its vertex first, whose entry, degree
+// and list are read and set next: they are asked for at once, so that their cache misses overlap.
+void AdjacencyMap::prepareRecords(const VertexId* ids, std::size_t count) {
   growTo(nameTable.size());
-  if (count > 0) {
-    __builtin_prefetch(&vertices[ids[0]]);
-    __builtin_prefetch(&ends[ids[0]]);
-    __builtin_prefetch(&withEntry[ids[0]]);
-  }
+  if (count == 0) return;
+  __builtin_prefetch(&vertices[ids[0]]);
+  __builtin_prefetch(&ends[ids[0]]);
+  __builtin_prefetch(&withEntry[ids[0]]);
 }
 
 VertexId AdjacencyMap::lookup(std::string_view name) {

@@ -1,6 +1,7 @@
 #include "eulersolver.h"
 
 #include <algorithm>
+#include <exception>
 #include <cstring>
 #include <new>
 #include <ostream>
@@ -133,7 +134,7 @@ std::size_t readLine(BufferedInput& in, LineTokenizer& tokens) {
 }  // namespace
 
 EulerSolver::EulerSolver(Narration& narration)
-    : out(narration), tokenArray(maximumTokensPerLine), tokenIds(maximumTokensPerLine) {}
+    : out(narration), lineTokens(maximumTokensPerLine), nextLineTokens(maximumTokensPerLine), tokenIds(maximumTokensPerLine) {}
 
 bool EulerSolver::solveGraphFile(const std::string& fileName, Circuit& circuit) {
   const Narration::Operation operation(out);
@@ -187,15 +188,40 @@ void EulerSolver::readGraph(BufferedInput& graphFile) {
     AdjacencyInfo.reserve(std::min<std::size_t>(static_cast<std::size_t>(vertexCount), graphFile.fileSize() / 4));
   }
 
-  for (std::int32_t line = 0; counted && !graphFile.atEnd() && line < vertexCount; ++line) {
-    // Empty lines are skipped; they hand no byte to the tokens.
-    LineTokenizer tokens(tokenArray.data(), maximumTokensPerLine);
-    while (readLine(graphFile, tokens) == 0 && !graphFile.atEnd()) {
+  // Each line is read, and the places of its names in the name table asked for, before the line
+  // before it is taken in, so that the cache misses of its names overlap that work. A failure to
+  // read a line is told once the line before it has been taken in, as when lines are read one
+  // at a time.
+  bool another = counted && !graphFile.atEnd() && vertexCount > 0;
+  unsigned tokenCount = another ? readLineTokens(graphFile, lineTokens) : 0;
+  for (std::int32_t line = 0; another; ++line) {
+    another = line + 1 < vertexCount && !graphFile.atEnd();
+    unsigned nextCount = 0;
+    std::exception_ptr failure;
+    if (another) {
+      try {
+        nextCount = readLineTokens(graphFile, nextLineTokens);
+      } catch (...) {
+        failure = std::current_exception();
+      }
     }
-    readAdjacencyLine(tokens.finish());
+    readAdjacencyLine(tokenCount);
+    if (failure) std::rethrow_exception(failure);
+    std::swap(lineTokens, nextLineTokens);
+    tokenCount = nextCount;
   }
   vertexCount = static_cast<std::int32_t>(Vertices.size());
   verifyAdjacency();
+}
+
+// Empty lines are skipped; they hand no byte to the tokens.
+unsigned EulerSolver::readLineTokens(BufferedInput& graphFile, LineTokens& tokens) {
+  LineTokenizer tokenizer(tokens.names.data(), maximumTokensPerLine);
+  while (readLine(graphFile, tokenizer) == 0 && !graphFile.atEnd()) {
+  }
+  const unsigned count = tokenizer.finish();
+  AdjacencyInfo.names().hashAll(tokens.names.data(), count, tokens.hashes.data());
+  return count;
 }
 
 // The map is emptied before a file is read, and while it is read only the tokens, and the empty
@@ -203,7 +229,8 @@ void EulerSolver::readGraph(BufferedInput& graphFile) {
 // colon enters Vertices exactly when it gets a new id.
 void EulerSolver::readAdjacencyLine(unsigned tokenCount) {
   VertexId newId = static_cast<VertexId>(AdjacencyInfo.names().size());
-  AdjacencyInfo.internAll(tokenArray.data(), tokenCount, tokenIds.data());
+  const std::vector<std::string>& tokenArray = lineTokens.names;
+  AdjacencyInfo.internAll(tokenArray.data(), tokenCount, lineTokens.hashes.data(), tokenIds.data());
   for (unsigned k = 0; k < tokenCount; ++k) {
     if (tokenIds[k] != newId) continue;
     ++newId;
@@ -229,7 +256,7 @@ void EulerSolver::readAdjacencyLine(unsigned tokenCount) {
   if (trace != nullptr) trace->linesRead.push_back({thisVertex, namesIn(thisId), out.lineCount()});
   // The graph holds its own copies of the names: a huge token is not held on to.
   for (unsigned k = 0; k < tokenCount; ++k) {
-    if (tokenArray[k].capacity() > hugeToken) std::string().swap(tokenArray[k]);
+    if (lineTokens.names[k].capacity() > hugeToken) std::string().swap(lineTokens.names[k]);
   }
 }
 

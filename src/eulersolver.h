@@ -71,6 +71,8 @@ class EulerSolver {
  private:
   using Walk = LargeArray<VertexId>;
 
+  struct LineTokens;
+  unsigned readLineTokens(BufferedInput& graphFile, LineTokens& tokens);
   void readAdjacencyLine(unsigned tokenCount);
   bool withinReach(std::size_t position) const;
   bool findExhaustiveCircuit(Walk& walk, VertexId startingVertex);
@@ -85,6 +87,14 @@ class EulerSolver {
 
   Narration& out;
   SearchTrace* trace = nullptr;
-  std::vector<std::string> tokenArray;
-  std::vector<VertexId> tokenIds;  // by token of the line being read
+  // The tokens of a line, with the hashes of their names.
+  struct LineTokens {
+    explicit LineTokens(std::size_t capacity) : names(capacity), hashes(capacity) {}
+    std::vector<std::string> names;
+    std::vector<std::uint64_t> hashes;
+  };
+
+  LineTokens lineTokens;           // of the line being taken in
+  LineTokens nextLineTokens;       // of the line after it
+  std::vector<VertexId> tokenIds;  // by token of the line being taken in
 };

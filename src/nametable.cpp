@@ -155,13 +155,20 @@ void NameTable::internAll(const std::string* batch, std::size_t count, VertexId*
   std::uint64_t hashes[chunk];
   for (std::size_t first = 0; first < count; first += chunk) {
     const std::size_t size = count - first < chunk ? count - first : chunk;
-    for (std::size_t k = 0; k < size; ++k) hashes[k] = keyedHash(batch[first + k], key);
-    if (!table.empty()) {
-      const std::size_t mask = table.size() - 1;
-      for (std::size_t k = 0; k < size; ++k) __builtin_prefetch(&table[static_cast<std::size_t>(hashes[k]) & mask]);
-    }
-    for (std::size_t k = 0; k < size; ++k) ids[first + k] = intern(batch[first + k], hashes[k]);
+    hashAll(batch + first, size, hashes);
+    internAll(batch + first, size, hashes, ids + first);
   }
+}
+
+void NameTable::hashAll(const std::string* batch, std::size_t count, std::uint64_t* hashes) const {
+  for (std::size_t k = 0; k < count; ++k) hashes[k] = keyedHash(batch[k], key);
+  if (table.empty()) return;
+  const std::size_t mask = table.size() - 1;
+  for (std::size_t k = 0; k < count; ++k) __builtin_prefetch(&table[static_cast<std::size_t>(hashes[k]) & mask]);
+}
+
+void NameTable::internAll(const std::string* batch, std::size_t count, const std::uint64_t* hashes, VertexId* ids) {
+  for (std::size_t k = 0; k < count; ++k) ids[k] = intern(batch[k], hashes[k]);
 }
 
 // The names lie anywhere in memory: all of them are asked for before the first is read.

@@ -44,6 +44,11 @@ class NameTable {
   VertexId intern(std::string_view name) { return intern(name, hashName(name, key)); }
   /// intern() for each of the `count` names, in order, with their ids stored in `ids`.
   void internAll(const std::string* names, std::size_t count, VertexId* ids);
+  /// Stores the hash of each of the `count` names in `hashes` and asks for their places in the
+  /// table, so that an internAll() of the same names a little later finds them in the cache.
+  void hashAll(const std::string* names, std::size_t count, std::uint64_t* hashes) const;
+  /// internAll() for names whose hashes hashAll() has stored in `hashes`.
+  void internAll(const std::string* names, std::size_t count, const std::uint64_t* hashes, VertexId* ids);
   /// Whether `name` has an id; stores it in `id` when it has.
   bool find(std::string_view name, VertexId& id) const;
 

@@ -175,7 +175,14 @@ class FailingAfter : public std::streambuf {
   bool given = false;
 };
 
-// Wherever the read fails, the narration is a prefix of the whole file's, without the report.
+std::size_t occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// Wherever the read fails, the narration is a prefix of the whole file's, without the report,
+// and tells every adjacency line that was read to its line feed before the failure.
 TEST(ReadFailure, FailureInTheMiddleOfAFileLeavesAPrefix) {
   const std::string content = testsupport::readFixture("abcde.txt");
   std::ostringstream wholeNarration;
@@ -186,11 +193,12 @@ TEST(ReadFailure, FailureInTheMiddleOfAFileLeavesAPrefix) {
     solver.readGraph(file);
   }
   const std::string whole = wholeNarration.str();
+  constexpr std::size_t block = 7;
   for (std::size_t goodBytes = 0; goodBytes < content.size(); ++goodBytes) {
     SCOPED_TRACE("failing after byte " + std::to_string(goodBytes));
     FailingAfter failing(content, goodBytes);
     std::istream file(&failing);
-    BufferedInput input(file, 7);
+    BufferedInput input(file, block);
     std::ostringstream narration;
     Narration narrated(narration);
     EulerSolver solver(narrated);
@@ -203,6 +211,10 @@ TEST(ReadFailure, FailureInTheMiddleOfAFileLeavesAPrefix) {
     const std::string told = narration.str();
     EXPECT_TRUE(startsWith(whole, told)) << told;
     EXPECT_EQ(told.find("has been verified"), std::string::npos);
+    // The read that meets the failure gives none of the bytes it had: the input has whole blocks.
+    const std::string readWhole = content.substr(0, goodBytes / block * block);
+    const std::size_t linesReadWhole = occurrences(readWhole.substr(readWhole.find('\n') + 1), "\n");
+    EXPECT_EQ(occurrences(told, "Edges incident on vertex"), readWhole.find('\n') == std::string::npos ? 0 : linesReadWhole);
   }
 }
 
