@@ -92,10 +92,14 @@ void reportRates(benchmark::State& state, const GeneratedGraph& graph) {
 
 void tokenizing(benchmark::State& state, const std::string& family) {
   const GeneratedGraph& graph = generated(family, static_cast<std::size_t>(state.range(0)));
-  std::vector<std::string> tokenArray(500);
+  TokenStore store(500);
   for (auto _ : state) {
     unsigned tokens = 0;
-    for (const std::string& line : graph.lines) tokens += tokenize(line.c_str(), tokenArray.data(), 500);
+    for (const std::string& line : graph.lines) {
+      LineTokenizer tokenizer(store);
+      tokenizer.take(line.data(), line.size());
+      tokens += tokenizer.finish();
+    }
     benchmark::DoNotOptimize(tokens);
   }
   reportRates(state, graph);

@@ -103,16 +103,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The same line in pieces, as the reader hands over a line that spans its blocks: pieces of
   // one to eight bytes, their lengths taken from the line's own bytes.
-  std::vector<std::string> pieceSlots(capacity + 2, untouched);
-  LineTokenizer pieces(pieceSlots.data(), capacity);
+  TokenStore pieceStore(capacity);
+  LineTokenizer pieces(pieceStore);
   for (std::size_t at = 0; at < line.size();) {
     const std::size_t length = std::min<std::size_t>(1 + static_cast<unsigned char>(line[at]) % 8, line.size() - at);
     pieces.take(line.data() + at, length);
     at += length;
   }
   if (pieces.finish() != count) std::abort();
-  for (std::size_t k = 0; k < pieceSlots.size(); ++k) {
-    if (pieceSlots[k] != tokenArray[k]) std::abort();
+  for (std::size_t k = 0; k < count; ++k) {
+    if (pieceStore[k] != tokenArray[k]) std::abort();
   }
   return 0;
 }

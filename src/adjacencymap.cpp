@@ -24,7 +24,7 @@ void AdjacencyMap::internAll(const std::string* batch, std::size_t count, Vertex
   prepareRecords(ids, count);
 }
 
-void AdjacencyMap::internAll(const std::string* batch, std::size_t count, const std::uint64_t* hashes, VertexId* ids) {
+void AdjacencyMap::internAll(const std::string_view* batch, std::size_t count, const std::uint64_t* hashes, VertexId* ids) {
   nameTable.internAll(batch, count, hashes, ids);
   prepareRecords(ids, count);
 }

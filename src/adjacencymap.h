@@ -44,7 +44,7 @@ class AdjacencyMap {
   /// Gives each of the `count` names an id, stored in `ids`, and no entry.
   void internAll(const std::string* names, std::size_t count, VertexId* ids);
   /// The same for names whose hashes the name table's hashAll() has stored in `hashes`.
-  void internAll(const std::string* names, std::size_t count, const std::uint64_t* hashes, VertexId* ids);
+  void internAll(const std::string_view* names, std::size_t count, const std::uint64_t* hashes, VertexId* ids);
 
   /// Gives `id` an entry with an empty list when it has none, as a lookup of its name would, and
   /// returns it.

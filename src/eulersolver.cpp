@@ -22,7 +22,7 @@ constexpr std::size_t hugeToken = 1 << 20;
 constexpr std::size_t graphBlock = 1 << 16;  // bytes of a graph file read at a time
 const char* const searchStars = "************************************************";
 const char* const reportStars = "*****************************************************";
-const VertexName noName;  // the vertex of a line without tokens
+constexpr std::string_view noName = "";  // the vertex of a line without tokens
 // Names that are printed one after the other lie anywhere in the name table: they are asked for
 // this many at a time, so that their cache misses overlap.
 constexpr std::size_t nameBatch = 32;
@@ -54,7 +54,7 @@ class NameBatches {
 bool isWhiteSpace(int c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
 // The colon after a line's vertex is no name.
-bool isColon(const std::string& token) { return token.size() == 1 && token[0] == ':'; }
+bool isColon(std::string_view token) { return token.size() == 1 && token[0] == ':'; }
 
 // Reads an optionally signed decimal number after any white space. Leaves `value` as it was and
 // returns false when there is none or it does not fit 32 bits. Meeting the end of the file ends
@@ -216,11 +216,11 @@ void EulerSolver::readGraph(BufferedInput& graphFile) {
 
 // Empty lines are skipped; they hand no byte to the tokens.
 unsigned EulerSolver::readLineTokens(BufferedInput& graphFile, LineTokens& tokens) {
-  LineTokenizer tokenizer(tokens.names.data(), maximumTokensPerLine);
+  LineTokenizer tokenizer(tokens.names);
   while (readLine(graphFile, tokenizer) == 0 && !graphFile.atEnd()) {
   }
   const unsigned count = tokenizer.finish();
-  AdjacencyInfo.names().hashAll(tokens.names.data(), count, tokens.hashes.data());
+  AdjacencyInfo.names().hashAll(tokens.names.tokens(), count, tokens.hashes.data());
   return count;
 }
 
@@ -229,16 +229,16 @@ unsigned EulerSolver::readLineTokens(BufferedInput& graphFile, LineTokens& token
 // colon enters Vertices exactly when it gets a new id.
 void EulerSolver::readAdjacencyLine(unsigned tokenCount) {
   VertexId newId = static_cast<VertexId>(AdjacencyInfo.names().size());
-  const std::vector<std::string>& tokenArray = lineTokens.names;
-  AdjacencyInfo.internAll(tokenArray.data(), tokenCount, lineTokens.hashes.data(), tokenIds.data());
+  const TokenStore& tokenArray = lineTokens.names;
+  AdjacencyInfo.internAll(tokenArray.tokens(), tokenCount, lineTokens.hashes.data(), tokenIds.data());
   for (unsigned k = 0; k < tokenCount; ++k) {
     if (tokenIds[k] != newId) continue;
     ++newId;
     if (!isColon(tokenArray[k])) Vertices.push_back(tokenIds[k]);
   }
 
-  const VertexName& thisVertex = tokenCount > 0 ? tokenArray[0] : noName;
-  const VertexId thisId = tokenCount > 0 ? tokenIds[0] : AdjacencyInfo.lookup(noName);
+  const std::string_view thisVertex = tokenCount > 0 ? tokenArray[0] : noName;
+  const VertexId thisId = tokenCount > 0 ? tokenIds[0] : AdjacencyInfo.lookup(thisVertex);
   AdjacencyInfo.addEntry(thisId);
   if (AdjacencyInfo.degree(thisId) > 0) {
     out << "Redefinition of the adjacent vertices of vertex " << thisVertex << lineBreak;
@@ -253,11 +253,9 @@ void EulerSolver::readAdjacencyLine(unsigned tokenCount) {
     out << '(' << thisVertex << ',' << tokenArray[k] << ')' << lineBreak;
   }
   AdjacencyInfo.assign(thisId, tokenIds.data(), neighborCount);
-  if (trace != nullptr) trace->linesRead.push_back({thisVertex, namesIn(thisId), out.lineCount()});
+  if (trace != nullptr) trace->linesRead.push_back({VertexName(thisVertex), namesIn(thisId), out.lineCount()});
   // The graph holds its own copies of the names: a huge token is not held on to.
-  for (unsigned k = 0; k < tokenCount; ++k) {
-    if (lineTokens.names[k].capacity() > hugeToken) std::string().swap(lineTokens.names[k]);
-  }
+  lineTokens.names.releaseHuge(hugeToken);
 }
 
 // Verification and the listing visit a position of Vertices only while it is below both the

@@ -9,6 +9,7 @@
 #include "circuit.h"
 #include "narration.h"
 #include "searchtrace.h"
+#include "tokenizer.h"
 #include "vertexlist.h"
 
 class BufferedInput;
@@ -89,8 +90,8 @@ class EulerSolver {
   SearchTrace* trace = nullptr;
   // The tokens of a line, with the hashes of their names.
   struct LineTokens {
-    explicit LineTokens(std::size_t capacity) : names(capacity), hashes(capacity) {}
-    std::vector<std::string> names;
+    explicit LineTokens(unsigned capacity) : names(capacity), hashes(capacity) {}
+    TokenStore names;
     std::vector<std::uint64_t> hashes;
   };
 

@@ -152,22 +152,24 @@ VertexId NameTable::intern(std::string_view name, std::uint64_t hash) {
 // for first, so that their cache misses overlap instead of coming one after the other.
 void NameTable::internAll(const std::string* batch, std::size_t count, VertexId* ids) {
   constexpr std::size_t chunk = 64;
+  std::string_view names[chunk];
   std::uint64_t hashes[chunk];
   for (std::size_t first = 0; first < count; first += chunk) {
     const std::size_t size = count - first < chunk ? count - first : chunk;
-    hashAll(batch + first, size, hashes);
-    internAll(batch + first, size, hashes, ids + first);
+    for (std::size_t k = 0; k < size; ++k) names[k] = batch[first + k];
+    hashAll(names, size, hashes);
+    internAll(names, size, hashes, ids + first);
   }
 }
 
-void NameTable::hashAll(const std::string* batch, std::size_t count, std::uint64_t* hashes) const {
+void NameTable::hashAll(const std::string_view* batch, std::size_t count, std::uint64_t* hashes) const {
   for (std::size_t k = 0; k < count; ++k) hashes[k] = keyedHash(batch[k], key);
   if (table.empty()) return;
   const std::size_t mask = table.size() - 1;
   for (std::size_t k = 0; k < count; ++k) __builtin_prefetch(&table[static_cast<std::size_t>(hashes[k]) & mask]);
 }
 
-void NameTable::internAll(const std::string* batch, std::size_t count, const std::uint64_t* hashes, VertexId* ids) {
+void NameTable::internAll(const std::string_view* batch, std::size_t count, const std::uint64_t* hashes, VertexId* ids) {
   for (std::size_t k = 0; k < count; ++k) ids[k] = intern(batch[k], hashes[k]);
 }
 

@@ -46,9 +46,9 @@ class NameTable {
   void internAll(const std::string* names, std::size_t count, VertexId* ids);
   /// Stores the hash of each of the `count` names in `hashes` and asks for their places in the
   /// table, so that an internAll() of the same names a little later finds them in the cache.
-  void hashAll(const std::string* names, std::size_t count, std::uint64_t* hashes) const;
+  void hashAll(const std::string_view* names, std::size_t count, std::uint64_t* hashes) const;
   /// internAll() for names whose hashes hashAll() has stored in `hashes`.
-  void internAll(const std::string* names, std::size_t count, const std::uint64_t* hashes, VertexId* ids);
+  void internAll(const std::string_view* names, std::size_t count, const std::uint64_t* hashes, VertexId* ids);
   /// Whether `name` has an id; stores it in `id` when it has.
   bool find(std::string_view name, VertexId& id) const;
 

@@ -6,14 +6,6 @@
 
 #include <unistd.h>
 
-void Narration::Text::grow(std::size_t count) {
-  const std::size_t grownRoom = std::max(2 * room, used + count);
-  std::unique_ptr<char[]> grown(new char[grownRoom]);
-  if (used > 0) std::memcpy(grown.get(), bytes.get(), used);
-  bytes = std::move(grown);
-  room = grownRoom;
-}
-
 bool Narration::failed() const { return stream != nullptr ? stream->fail() : failure != 0; }
 
 const char* Narration::errorText() const {

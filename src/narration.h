@@ -8,6 +8,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "textbuffer.h"
+
 /// Ends a line of narration.
 struct LineBreak {};
 inline constexpr LineBreak lineBreak{};
@@ -28,36 +30,6 @@ inline constexpr LineBreak lineBreak{};
 /// The first write that fails ends the narration: nothing more is written, and a stream's
 /// badbit is set.
 class Narration {
-  // The text being gathered: appending is inline, so that putting a line together costs no call.
-  // Room that is not yet used is not touched, so a huge line costs no more than its bytes.
-  class Text {
-   public:
-    const char* data() const { return bytes.get(); }
-    std::size_t size() const { return used; }
-    void append(const char* text, std::size_t count) {
-      if (count > room - used) grow(count);
-      std::memcpy(bytes.get() + used, text, count);
-      used += count;
-    }
-    void push_back(char c) {
-      if (used == room) grow(1);
-      bytes[used++] = c;
-    }
-    void clear() { used = 0; }
-    // Drops the first `count` bytes.
-    void dropFront(std::size_t count) {
-      std::memmove(bytes.get(), bytes.get() + count, used - count);
-      used -= count;
-    }
-
-   private:
-    void grow(std::size_t count);
-
-    std::unique_ptr<char[]> bytes{new char[256]};
-    std::size_t room = 256;
-    std::size_t used = 0;
-  };
-
  public:
   /// Narration written to `descriptor` with write().
   explicit Narration(int descriptor) : descriptor(descriptor) {}
@@ -138,7 +110,7 @@ class Narration {
   int descriptor = -1;
   std::ostream* stream = nullptr;
   int failure = 0;
-  Text line;                       // the queued lines, then the line begun
+  TextBuffer line;                 // the queued lines, then the line begun
   std::size_t queuedEnds[burst];   // where each queued line ends in `line`
   std::size_t queued = 0;
   std::size_t linesEnded = 0;      // lines ended so far, written or queued

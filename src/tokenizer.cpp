@@ -7,7 +7,7 @@
 // token); the cutting layer cuts that text at its spaces, or around a quoted part when a token
 // begins with a quotation mark. The spaced text goes from one layer to the other as it is made,
 // runs of word characters whole, and is never stored, so a huge line costs no copy; the work
-// stops as soon as the token array is full. Whether a character closes its token can depend on
+// stops as soon as the token store is full. Whether a character closes its token can depend on
 // the character after it, so the last byte of each piece waits for the next piece.
 namespace {
 
@@ -49,22 +49,27 @@ bool closesToken(unsigned char c, unsigned char next) {
 
 }  // namespace
 
+LineTokenizer::LineTokenizer(TokenStore& store) : out(store), capacity(store.capacity()) { out.bytes.clear(); }
+
+// The tokens are gathered one after the other in the store's bytes, where nothing else goes; once
+// the store is full, nothing more is put.
 void LineTokenizer::put(char c) {
+  if (full()) return;
   switch (state) {
     case State::between:
       if (c == ' ') return;
-      token().assign(1, c);
+      out.bytes.push_back(c);
       state = c == '"' ? State::quoted : State::plain;
       return;
     case State::plain:
       if (c == ' ') {
         store();
       } else {
-        token().push_back(c);
+        out.bytes.push_back(c);
       }
       return;
     case State::quoted:
-      token().push_back(c);
+      out.bytes.push_back(c);
       if (c == '"') store();
       return;
   }
@@ -72,19 +77,13 @@ void LineTokenizer::put(char c) {
 
 // The same as put() for each character of a run that holds no space and no quotation mark.
 void LineTokenizer::putRun(const char* run, std::size_t length) {
-  if (state == State::between) {
-    token().assign(run, length);
-    state = State::plain;
-  } else {
-    token().append(run, length);
-  }
+  out.bytes.append(run, length);
+  if (state == State::between) state = State::plain;
 }
 
-// A token is built in the slot it will be stored in; every token begun is stored, so slots behind
-// the result stay untouched. Once the array is full, the rest goes to a scratch text.
 void LineTokenizer::store() {
   state = State::between;
-  if (!full()) ++stored;
+  out.ends[stored++] = out.bytes.size();
 }
 
 // The spacing layer for one byte of the line, given the byte after it (0 at the end of the line).
@@ -144,12 +143,21 @@ unsigned LineTokenizer::finish() {
     put('"');
     inQuote = false;
   }
-  if (state != State::between) store();
+  if (state != State::between && !full()) store();
+  // The bytes have stopped moving: the views can be made.
+  std::size_t start = 0;
+  for (unsigned k = 0; k < stored; ++k) {
+    out.views[k] = std::string_view(out.bytes.data() + start, out.ends[k] - start);
+    start = out.ends[k];
+  }
   return stored;
 }
 
 unsigned tokenize(const char* line, std::string tokenArray[], unsigned capacity) {
-  LineTokenizer tokenizer(tokenArray, capacity);
+  TokenStore store(capacity);
+  LineTokenizer tokenizer(store);
   tokenizer.take(line, std::strlen(line));
-  return tokenizer.finish();
+  const unsigned count = tokenizer.finish();
+  for (unsigned k = 0; k < count; ++k) tokenArray[k] = store[k];
+  return count;
 }

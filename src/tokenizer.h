@@ -2,23 +2,50 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
-/// Splits the zero-terminated `line` into tokens: words of letters, digits and full stops, operator
-/// tokens of one or two characters, and quoted texts (a missing closing quotation mark is supplied).
-/// Stores at most `capacity` tokens in `tokenArray[0..]`, in line order, and returns how many it
-/// stored; slots behind them are not touched and further tokens are dropped.
-unsigned tokenize(const char* line, std::string tokenArray[], unsigned capacity);
+#include "textbuffer.h"
 
-/// The same splitting for a line that arrives in pieces, as a file is read a block at a time: the
-/// tokens of the pieces given to take() are those of their concatenation. Once `capacity` tokens
-/// are stored, what follows is not looked at, so the rest of a huge line costs no memory.
+/// The tokens of one line, as a LineTokenizer cuts them: views of their bytes, which the store
+/// holds one after the other. The views stay valid until the store is given to a tokenizer again.
+class TokenStore {
+ public:
+  /// A store for at most `capacity` tokens.
+  explicit TokenStore(unsigned capacity) : views(capacity), ends(capacity) {}
+
+  /// The most tokens the store takes.
+  unsigned capacity() const { return static_cast<unsigned>(views.size()); }
+  /// The k-th token of the line last cut.
+  std::string_view operator[](std::size_t k) const { return views[k]; }
+  /// The tokens of the line last cut, from the first.
+  const std::string_view* tokens() const { return views.data(); }
+  /// Gives back the memory of a huge line's tokens.
+  void releaseHuge(std::size_t hugeBytes) {
+    if (bytes.capacity() > hugeBytes) bytes.release();
+  }
+
+ private:
+  friend class LineTokenizer;
+  std::vector<std::string_view> views;
+  std::vector<std::size_t> ends;  // where each token ends in `bytes`, while the line is cut
+  TextBuffer bytes;
+};
+
+/// Splits a line into tokens: words of letters, digits and full stops, operator tokens of one or
+/// two characters, and quoted texts (a missing closing quotation mark is supplied). The line may
+/// arrive in pieces, as a file is read a block at a time: the tokens of the pieces given to
+/// take() are those of their concatenation. At most the store's capacity of tokens is kept, in
+/// line order; once that many are stored, what follows is not looked at, so the rest of a huge
+/// line costs no memory.
 class LineTokenizer {
  public:
-  LineTokenizer(std::string tokenArray[], unsigned capacity) : slots(tokenArray), capacity(capacity) {}
+  /// Cuts a line into `store`, which forgets the line it held.
+  explicit LineTokenizer(TokenStore& store);
 
   /// Takes the next `count` bytes of the line, which hold no zero byte.
   void take(const char* bytes, std::size_t count);
-  /// Whether the token array is full, so that further bytes change nothing.
+  /// Whether the store is full, so that further bytes change nothing.
   bool full() const { return stored == capacity; }
   /// Ends the line: closes the token being built and returns the number of tokens stored.
   unsigned finish();
@@ -29,14 +56,16 @@ class LineTokenizer {
   void space(unsigned char c, unsigned char next);
   void put(char c);
   void putRun(const char* run, std::size_t length);
-  std::string& token() { return full() ? overflow : slots[stored]; }
   void store();
 
-  std::string* slots;
+  TokenStore& out;
   unsigned capacity;
   unsigned stored = 0;
   State state = State::between;  // of the token being cut
   bool inQuote = false;          // whether the spaced text is inside a quoted part
   int held = -1;                 // the last byte taken, which waits for the byte after it
-  std::string overflow;          // the token begun when the array was full
 };
+
+/// Splits the zero-terminated `line` as a LineTokenizer does, into `tokenArray[0..capacity)`, and
+/// returns how many tokens it stored; slots behind them are not touched.
+unsigned tokenize(const char* line, std::string tokenArray[], unsigned capacity);

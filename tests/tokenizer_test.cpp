@@ -22,15 +22,15 @@ std::vector<std::string> tokensOf(const std::string& line, unsigned capacity = 5
 
 // The tokens of `line` handed to a LineTokenizer in pieces of the given lengths.
 std::vector<std::string> tokensInPieces(const std::string& line, const std::vector<std::size_t>& lengths) {
-  std::vector<std::string> slots(500);
-  LineTokenizer tokenizer(slots.data(), 500);
+  TokenStore store(500);
+  LineTokenizer tokenizer(store);
   std::size_t at = 0;
   for (const std::size_t length : lengths) {
     tokenizer.take(line.data() + at, length);
     at += length;
   }
-  slots.resize(tokenizer.finish());
-  return slots;
+  const unsigned count = tokenizer.finish();
+  return std::vector<std::string>(store.tokens(), store.tokens() + count);
 }
 
 TEST(Tokenize, SplitsLinesAsDocumented) {
@@ -58,6 +58,7 @@ TEST(Tokenize, SplitsLinesAsDocumented) {
       {"quoted part after other characters is not protected", "#\"x y\"", {"#\"x", "y\""}},
       {"tab inside quotes becomes a blank", "\"a\tb\"", {"\"a b\""}},
       {"two quoted parts back to back", "\"a\"\"b\"", {"\"a\"", "\"b\""}},
+      {"a closing quotation mark that begins a token opens a quoted one", "#\"x \"y z\"", {"#\"x", "\"y z \"", "\""}},
       {"bytes from 0x80 join the next token", "caf\xc3\xa9", {"caf", "\xc3\xa9"}},
       {"square brackets are other characters", "a[1]", {"a", "[1", "]"}},
       {"carriage return and form feed separate", "a\rb\fc\vd", {"a", "b", "c", "d"}},

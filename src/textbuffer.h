@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+
+/// Bytes gathered one piece after the other. Appending is inline, so that it costs no call; room
+/// that is not yet used is not touched, so a huge text costs no more than its bytes.
+class TextBuffer {
+ public:
+  const char* data() const { return bytes.get(); }
+  std::size_t size() const { return used; }
+  /// How many bytes the buffer can hold before it grows.
+  std::size_t capacity() const { return room; }
+  void append(const char* text, std::size_t count) {
+    if (count > room - used) grow(count);
+    std::memcpy(bytes.get() + used, text, count);
+    used += count;
+  }
+  void push_back(char c) {
+    if (used == room) grow(1);
+    bytes[used++] = c;
+  }
+  void clear() { used = 0; }
+  /// Drops the first `count` bytes.
+  void dropFront(std::size_t count) {
+    std::memmove(bytes.get(), bytes.get() + count, used - count);
+    used -= count;
+  }
+  /// Empties the buffer and gives back its memory but for a small room.
+  void release() { *this = TextBuffer(); }
+
+ private:
+  void grow(std::size_t count);
+
+  static constexpr std::size_t initialRoom = 256;
+  std::unique_ptr<char[]> bytes{new char[initialRoom]};
+  std::size_t room = initialRoom;
+  std::size_t used = 0;
+};
