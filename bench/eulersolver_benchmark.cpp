@@ -129,10 +129,9 @@ void search(benchmark::State& state, const std::string& family) {
     state.PauseTiming();
     auto solver = std::make_unique<EulerSolver>(narration);
     solver->readGraphFile(graph.path);
-    Circuit circuit;
     const std::int64_t before = discarded.bytes();
     state.ResumeTiming();
-    const bool found = solver->findEulerCircuit(circuit);
+    const bool found = solver->findEulerCircuit();
     state.PauseTiming();
     searchBytes += discarded.bytes() - before;
     solver.reset();  // freeing the graph is no part of the search

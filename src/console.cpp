@@ -61,14 +61,13 @@ DialogueEnd runDialogue(BufferedInput& in, Narration& out, std::ostream& errors)
     try {
       // Whatever this pass queued is written before a failure is told.
       const Narration::Operation pass(out);
-      Circuit mySolution;
-      if (mySolver.solveGraphFile(fileName, mySolution)) {
+      if (mySolver.solveGraphFile(fileName)) {
         out << lineBreak
             << consoleStars << lineBreak
             << "One Euler circuit found in the graph from the file " << fileName << lineBreak
             << consoleStars << lineBreak
             << lineBreak;
-        for (const VertexName& name : mySolution) out << name << lineBreak;
+        mySolver.printCircuit();
         out << lineBreak << lineBreak;
       } else {
         out << "No Euler circuit found in the graph from the file " << fileName << lineBreak;

@@ -136,23 +136,36 @@ std::size_t readLine(BufferedInput& in, LineTokenizer& tokens) {
 EulerSolver::EulerSolver(Narration& narration)
     : out(narration), lineTokens(maximumTokensPerLine), nextLineTokens(maximumTokensPerLine), tokenIds(maximumTokensPerLine) {}
 
+bool EulerSolver::solveGraphFile(const std::string& fileName) {
+  const Narration::Operation operation(out);
+  if (!readToSolve(fileName)) return false;
+  try {
+    return findEulerCircuit();
+  } catch (const std::bad_alloc&) {
+    throw OutOfMemory{"searching"};
+  }
+}
+
 bool EulerSolver::solveGraphFile(const std::string& fileName, Circuit& circuit) {
   const Narration::Operation operation(out);
+  if (!readToSolve(fileName)) return false;
+  try {
+    return findEulerCircuit(circuit);
+  } catch (const std::bad_alloc&) {
+    throw OutOfMemory{"searching"};
+  }
+}
+
+// Reads the graph file, telling when it cannot be opened.
+bool EulerSolver::readToSolve(const std::string& fileName) {
   bool opened = false;
   try {
     opened = readGraphFile(fileName);
   } catch (const std::bad_alloc&) {
     throw OutOfMemory{"reading"};
   }
-  if (!opened) {
-    out << lineBreak << "Error! Could not open the file:" << fileName << lineBreak;
-    return false;
-  }
-  try {
-    return findEulerCircuit(circuit);
-  } catch (const std::bad_alloc&) {
-    throw OutOfMemory{"searching"};
-  }
+  if (!opened) out << lineBreak << "Error! Could not open the file:" << fileName << lineBreak;
+  return opened;
 }
 
 bool EulerSolver::readGraphFile(const std::string& fileName) {
@@ -179,6 +192,7 @@ void EulerSolver::readGraph(BufferedInput& graphFile) {
   const Narration::Operation operation(out);
   Vertices.clear();
   AdjacencyInfo.clear();
+  Walk().swap(solution);
   if (trace != nullptr) trace->linesRead.clear();
   const bool counted = readVertexCount(graphFile, vertexCount);
   out << lineBreak << "Reading the adjacency information of " << vertexCount << " vertices" << lineBreak;
@@ -404,21 +418,35 @@ void EulerSolver::traceWalk(const Walk& walk, bool closed, std::size_t position)
   traced.linesAtStart = out.lineCount();
 }
 
-void EulerSolver::traceEnd(SearchTrace::Outcome outcome, const Circuit& circuit) {
+void EulerSolver::traceEnd(SearchTrace::Outcome outcome) {
   trace->outcome = outcome;
   trace->edgesLeft = edgeCount;
-  trace->circuit.assign(circuit.begin(), circuit.end());
+  trace->circuit.clear();
+  for (const VertexId id : solution) trace->circuit.emplace_back(AdjacencyInfo.names().nameOf(id));
 }
 
-// The solution is built as ids and handed to the caller's circuit at the end; what the caller sees
-// is the same as if every walk and stitch had been made in it directly.
+void EulerSolver::printCircuit() {
+  const Narration::Operation operation(out);
+  NameBatches names(AdjacencyInfo.names(), [&](std::string_view name) { out << name << lineBreak; });
+  for (const VertexId id : solution) names.add(id);
+  names.flush();
+}
+
+// What the caller's circuit gets is the same as if every walk and stitch had been made in it.
 bool EulerSolver::findEulerCircuit(Circuit& circuit) {
+  const bool found = findEulerCircuit();
+  copyOut(solution, circuit);
+  return found;
+}
+
+// The solution is built as ids and kept as such: the console prints its names from them.
+bool EulerSolver::findEulerCircuit() {
   const Narration::Operation operation(out);
   if (trace != nullptr) trace->walks.clear();
   if (edgeCount == 0 || vertexCount == 0 || Vertices.empty()) {
     out << lineBreak << "Empty graph! No graph information found here." << lineBreak;
-    circuit.clear();
-    if (trace != nullptr) traceEnd(SearchTrace::Outcome::emptyGraph, circuit);
+    solution.clear();
+    if (trace != nullptr) traceEnd(SearchTrace::Outcome::emptyGraph);
     return false;
   }
   // No name gets an id during the search, so the view stays valid.
@@ -428,7 +456,8 @@ bool EulerSolver::findEulerCircuit(Circuit& circuit) {
       << "as an initial solution circuit." << lineBreak
       << lineBreak;
   // No walk is longer than the edges left: room for them is only reserved, not yet touched.
-  Walk solution, newCircuit;
+  solution.clear();
+  Walk newCircuit;
   solution.reserve(static_cast<std::size_t>(edgeCount) + 1);
   newCircuit.reserve(static_cast<std::size_t>(edgeCount) + 1);
   const bool firstClosed = findExhaustiveCircuit(solution, AdjacencyInfo.addEntry(Vertices.idAt(0)));
@@ -438,8 +467,7 @@ bool EulerSolver::findEulerCircuit(Circuit& circuit) {
         << "No exhaustive circuit exists starting at Vertices[0]=." << firstVertex << lineBreak
         << "There is no Euler circuit for this graph!" << lineBreak
         << lineBreak;
-    copyOut(solution, circuit);
-    if (trace != nullptr) traceEnd(SearchTrace::Outcome::firstWalkNotClosed, circuit);
+    if (trace != nullptr) traceEnd(SearchTrace::Outcome::firstWalkNotClosed);
     return false;
   }
 
@@ -466,8 +494,7 @@ bool EulerSolver::findEulerCircuit(Circuit& circuit) {
       out << "No exhaustive circuit could be found starting at " << name << lineBreak
           << "There is no Euler circuit for this graph!" << lineBreak
           << searchStars << lineBreak;
-      copyOut(solution, circuit);
-      if (trace != nullptr) traceEnd(SearchTrace::Outcome::laterWalkNotClosed, circuit);
+      if (trace != nullptr) traceEnd(SearchTrace::Outcome::laterWalkNotClosed);
       return false;
     }
     out << searchStars << lineBreak << lineBreak << "Found a new circuit starting at " << name << " found:" << lineBreak;
@@ -480,10 +507,7 @@ bool EulerSolver::findEulerCircuit(Circuit& circuit) {
     if (trace != nullptr) trace->walks.back().linesStitched = out.lineCount();
   }
 
-  copyOut(solution, circuit);
-  if (trace != nullptr) {
-    traceEnd(edgeCount != 0 ? SearchTrace::Outcome::notConnected : SearchTrace::Outcome::eulerCircuit, circuit);
-  }
+  if (trace != nullptr) traceEnd(edgeCount != 0 ? SearchTrace::Outcome::notConnected : SearchTrace::Outcome::eulerCircuit);
   if (edgeCount != 0) {
     out << "This graph is not a connected graph. " << lineBreak
         << "No Euler circuit exisit for this graph!" << lineBreak

@@ -26,9 +26,11 @@ class EulerSolver {
  public:
   explicit EulerSolver(Narration& narration);
 
-  /// Reads the graph file `fileName` and searches it. Returns true when `circuit` now holds an
-  /// Euler circuit of the graph; reports a file that cannot be opened. Throws ReadFailure when
-  /// reading the file fails, and OutOfMemory.
+  /// Reads the graph file `fileName` and searches it. Returns true when the search found an Euler
+  /// circuit of the graph, which printCircuit() then prints; reports a file that cannot be opened.
+  /// Throws ReadFailure when reading the file fails, and OutOfMemory.
+  bool solveGraphFile(const std::string& fileName);
+  /// The same, giving the circuit that the search left in `circuit`.
   bool solveGraphFile(const std::string& fileName, Circuit& circuit);
 
   /// Replaces the graph with the one in the file `fileName`, echoing and verifying it. Returns
@@ -44,9 +46,12 @@ class EulerSolver {
   /// Prints the neighbour list of every vertex.
   void printNeighbors();
 
-  /// Searches the graph for an Euler circuit, consuming its edges. Returns true when `circuit`
-  /// holds one.
+  /// Searches the graph for an Euler circuit, consuming its edges. Returns true when it found one.
+  bool findEulerCircuit();
+  /// The same, giving the circuit that the search left in `circuit`.
   bool findEulerCircuit(Circuit& circuit);
+  /// Prints the names of the circuit that the last search left, one a line.
+  void printCircuit();
 
   // The search itself runs the next three on ids, in the private overloads below: the same code,
   // without a copy of a name at every step.
@@ -74,6 +79,7 @@ class EulerSolver {
 
   struct LineTokens;
   unsigned readLineTokens(BufferedInput& graphFile, LineTokens& tokens);
+  bool readToSolve(const std::string& fileName);
   void readAdjacencyLine(unsigned tokenCount);
   bool withinReach(std::size_t position) const;
   bool findExhaustiveCircuit(Walk& walk, VertexId startingVertex);
@@ -84,7 +90,7 @@ class EulerSolver {
   std::vector<VertexName> namesIn(VertexId id) const;
   void traceGraph(const std::vector<std::size_t>& listedDegrees);
   void traceWalk(const Walk& walk, bool closed, std::size_t position);
-  void traceEnd(SearchTrace::Outcome outcome, const Circuit& circuit);
+  void traceEnd(SearchTrace::Outcome outcome);
 
   Narration& out;
   SearchTrace* trace = nullptr;
@@ -98,4 +104,5 @@ class EulerSolver {
   LineTokens lineTokens;           // of the line being taken in
   LineTokens nextLineTokens;       // of the line after it
   std::vector<VertexId> tokenIds;  // by token of the line being taken in
+  Walk solution;                   // the circuit of the last search, until the next file is read
 };
