@@ -136,16 +136,18 @@ void AdjacencyMap::buildIndex() {
   // vertices by id, read the index from front to back.
   index = compactLists();
   const std::size_t count = vertices.size();
-  // Per name, while one list is scanned: that list, and where the name occurs in it first and last.
+  // Per name, while one list is scanned: that list, and where the name occurs in it last so far.
   struct Seen {
     VertexId list = none;
-    std::uint32_t first = 0;
     std::uint32_t last = 0;
   };
   LargeArray<Seen> seen(count);
   LargeArray<std::uint32_t> bucketStart(count + 1, 0);
+  std::size_t unmatched = 0;  // last occurrences whose reverse entry is not found
 
-  // Occurrences of each name in each list, chained in order; the last one closes the ring.
+  // Occurrences of each name in each list, chained in order into a ring that stays closed as it
+  // grows: a new occurrence goes behind the last one and points where that one pointed, to the
+  // first.
   for (VertexId owner = 0; owner < count; ++owner) {
     const Vertex& vertex = vertices[owner];
     const std::uint32_t end = vertex.start + vertex.length;
@@ -153,8 +155,9 @@ void AdjacencyMap::buildIndex() {
       Seen& name = seen[index[position].name];
       if (name.list != owner) {
         name.list = owner;
-        name.first = position;
+        index[position].nextOccurrence = position;
       } else {
+        index[position].nextOccurrence = index[name.last].nextOccurrence;
         index[name.last].nextOccurrence = position;
       }
       name.last = position;
@@ -162,8 +165,8 @@ void AdjacencyMap::buildIndex() {
     for (std::uint32_t position = vertex.start; position < end; ++position) {
       const VertexId name = index[position].name;
       if (seen[name].last == position) {
-        index[position].nextOccurrence = seen[name].first;
         index[position].reverseEntry = none;
+        ++unmatched;
         if (name < owner) ++bucketStart[name + 1];
       }
     }
@@ -176,18 +179,18 @@ void AdjacencyMap::buildIndex() {
     VertexId owner;
     std::uint32_t position;
   };
+  // Each bucket is filled from its end, which leaves bucketStart[name + 1] at its start; the
+  // buckets then lie one place further on, the last one ending at the end of the array.
   for (std::size_t name = 0; name < count; ++name) bucketStart[name + 1] += bucketStart[name];
   LargeArray<Holder> holders(bucketStart[count]);
-  {
-    LargeArray<std::uint32_t> fill(bucketStart.begin(), bucketStart.end() - 1);
-    for (VertexId owner = 0; owner < count; ++owner) {
-      const Vertex& vertex = vertices[owner];
-      for (std::uint32_t position = vertex.start; position < vertex.start + vertex.length; ++position) {
-        const IndexSlot& slot = index[position];
-        if (slot.reverseEntry != notLast && slot.name < owner) holders[fill[slot.name]++] = Holder{owner, position};
-      }
+  for (VertexId owner = 0; owner < count; ++owner) {
+    const Vertex& vertex = vertices[owner];
+    for (std::uint32_t position = vertex.start; position < vertex.start + vertex.length; ++position) {
+      const IndexSlot& slot = index[position];
+      if (slot.reverseEntry != notLast && slot.name < owner) holders[--bucketStart[slot.name + 1]] = Holder{owner, position};
     }
   }
+  const auto bucketEnd = [&](std::size_t name) { return name + 1 < count ? bucketStart[name + 2] : holders.size(); };
 
   // For each list, mark every larger list that holds its owner, with the place of the owner's
   // last occurrence there; each larger name of the list then finds its reverse entry among the
@@ -195,7 +198,7 @@ void AdjacencyMap::buildIndex() {
   // is its own reverse entry.
   for (Seen& name : seen) name.list = none;
   for (VertexId owner = 0; owner < count; ++owner) {
-    for (std::uint32_t k = bucketStart[owner]; k < bucketStart[owner + 1]; ++k) {
+    for (std::size_t k = bucketStart[owner + 1]; k < bucketEnd(owner); ++k) {
       seen[holders[k].owner].list = owner;
       seen[holders[k].owner].last = holders[k].position;
     }
@@ -205,12 +208,18 @@ void AdjacencyMap::buildIndex() {
       if (slot.reverseEntry == notLast || slot.name < owner) continue;
       if (slot.name == owner) {
         slot.reverseEntry = position;
+        --unmatched;
       } else if (seen[slot.name].list == owner) {
         slot.reverseEntry = seen[slot.name].last;
         index[slot.reverseEntry].reverseEntry = position;
+        unmatched -= 2;
       }
     }
   }
+  // A list whose name does not list its owner back is what the repair appends to, once per such
+  // name: a file that gives each edge once has as many of them as names. Room for them is made
+  // at once, instead of by doubling beside the index.
+  appended.reserve(unmatched);
   indexCurrent = true;
 }
 
