@@ -145,7 +145,7 @@ void search(benchmark::State& state, const std::string& family) {
   state.counters["output_bytes"] = static_cast<double>(searchBytes) / static_cast<double>(state.iterations());
 }
 
-// Names that all share the low bits of their hashes under a fixed key, as a file prepared against
+// Names that all share the top bits of their hashes under a fixed key, as a file prepared against
 // a known hash function would hold them; and ordinary names beside them.
 const std::vector<std::string>& chosenNames(bool colliding) {
   constexpr std::size_t count = 80'000;
@@ -155,7 +155,7 @@ const std::vector<std::string>& chosenNames(bool colliding) {
     const HashKey fixed;  // a key everybody knows
     for (std::uint64_t n = 0; chosen.size() < count; ++n) {
       std::string name = "v" + std::to_string(n);
-      if (!colliding || (hashName(name, fixed) & 1023) == 0) chosen.push_back(std::move(name));
+      if (!colliding || (hashName(name, fixed) >> 54) == 0) chosen.push_back(std::move(name));
     }
   }
   return chosen;

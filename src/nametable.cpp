@@ -1,5 +1,6 @@
 #include "nametable.h"
 
+#include <algorithm>
 #include <random>
 #include <utility>
 
@@ -28,7 +29,7 @@ const HashKey& HashKey::ofThisProcess() {
 // bytes or more overlaps the one before it, a name of four to seven bytes is its first and last
 // four, a shorter one its first, middle and last byte. The length is mixed in first, so that no
 // two of these readings of different names of different lengths meet by construction. The key
-// goes in at the start and before the last mixing, so which names share the low bits of their
+// goes in at the start and before the last mixing, so which names share the high bits of their
 // hashes, and so a place in the table, cannot be known without it.
 namespace {
 
@@ -69,6 +70,17 @@ namespace {
 
 // At most 70% of the places in use keeps the probe sequences short.
 bool crowded(std::size_t names, std::size_t places) { return 10 * names > 7 * places; }
+constexpr std::size_t fewestPlaces = 1024;
+
+// The place of a hash among `places`, by the high bits of their product: the table can have any
+// size, so that one sized for a file's names is no larger than they need.
+std::size_t placeOf(std::uint64_t hash, std::size_t places) {
+  __extension__ using Wide = unsigned __int128;
+  return static_cast<std::size_t>((Wide{hash} * places) >> 64);
+}
+
+// The place after `place`, the first after the last.
+std::size_t nextPlace(std::size_t place, std::size_t places) { return place + 1 == places ? 0 : place + 1; }
 
 }  // namespace
 
@@ -83,9 +95,9 @@ NameTable::Key NameTable::keyOf(std::string_view name) {
 
 VertexId NameTable::find(std::string_view name, std::uint64_t hash) const {
   if (table.empty()) return freePlace;
-  const std::size_t mask = table.size() - 1;
+  const std::size_t places = table.size();
   const Key key = keyOf(name);
-  for (std::size_t place = static_cast<std::size_t>(hash) & mask;; place = (place + 1) & mask) {
+  for (std::size_t place = placeOf(hash, places);; place = nextPlace(place, places)) {
     const Place& candidate = table[place];
     if (candidate.id == freePlace) return freePlace;
     if (std::memcmp(candidate.key.bytes, key.bytes, sizeof key.bytes) == 0 &&
@@ -102,22 +114,23 @@ bool NameTable::find(std::string_view name, VertexId& id) const {
   return true;
 }
 
-void NameTable::growTable() { rebuildTable(table.empty() ? 1024 : 2 * table.size()); }
+void NameTable::growTable() { rebuildTable(table.empty() ? fewestPlaces : 2 * table.size()); }
 
+// A file's count of vertices leaves out the names that are no vertex, such as the colon: room is
+// made for a few more, so that the table need not grow, and be doubled, for them.
 void NameTable::reserve(std::size_t count) {
   names.reserve(count);
-  std::size_t places = table.empty() ? 1024 : table.size();
-  while (crowded(count, places)) places *= 2;
+  const std::size_t withSpare = count + count / 64 + 64;
+  const std::size_t places = std::max(fewestPlaces, (10 * withSpare + 6) / 7);
   if (places > table.size()) rebuildTable(places);
 }
 
 void NameTable::rebuildTable(std::size_t places) {
   LargeArray<Place> grown(places);
-  const std::size_t mask = grown.size() - 1;
   // By id, so that the names are read in the order in which they lie in memory.
   for (VertexId id = 0; id < names.size(); ++id) {
-    std::size_t place = static_cast<std::size_t>(keyedHash(nameOf(id), key)) & mask;
-    while (grown[place].id != freePlace) place = (place + 1) & mask;
+    std::size_t place = placeOf(keyedHash(nameOf(id), key), places);
+    while (grown[place].id != freePlace) place = nextPlace(place, places);
     grown[place].id = id;
     grown[place].key = keyOf(nameOf(id));
   }
@@ -140,9 +153,9 @@ VertexId NameTable::intern(std::string_view name, std::uint64_t hash) {
     stored.length = longName;
   }
   names.push_back(stored);
-  const std::size_t mask = table.size() - 1;
-  std::size_t place = static_cast<std::size_t>(hash) & mask;
-  while (table[place].id != freePlace) place = (place + 1) & mask;
+  const std::size_t places = table.size();
+  std::size_t place = placeOf(hash, places);
+  while (table[place].id != freePlace) place = nextPlace(place, places);
   table[place].id = id;
   table[place].key = keyOf(name);
   return id;
@@ -165,8 +178,7 @@ void NameTable::internAll(const std::string* batch, std::size_t count, VertexId*
 void NameTable::hashAll(const std::string_view* batch, std::size_t count, std::uint64_t* hashes) const {
   for (std::size_t k = 0; k < count; ++k) hashes[k] = keyedHash(batch[k], key);
   if (table.empty()) return;
-  const std::size_t mask = table.size() - 1;
-  for (std::size_t k = 0; k < count; ++k) __builtin_prefetch(&table[static_cast<std::size_t>(hashes[k]) & mask]);
+  for (std::size_t k = 0; k < count; ++k) __builtin_prefetch(&table[placeOf(hashes[k], table.size())]);
 }
 
 void NameTable::internAll(const std::string_view* batch, std::size_t count, const std::uint64_t* hashes, VertexId* ids) {

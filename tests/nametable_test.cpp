@@ -8,13 +8,13 @@
 
 namespace {
 
-// Names whose hashes under `key` all share their low ten bits, as a file prepared against a
-// known key would hold them.
+// Names whose hashes under `key` all share their top ten bits, and so their place in a table of
+// 1024 places, as a file prepared against a known key would hold them.
 std::vector<std::string> namesMeetingUnder(const HashKey& key, std::size_t count) {
   std::vector<std::string> names;
   for (unsigned n = 0; names.size() < count; ++n) {
     const std::string name = "name" + std::to_string(n);
-    if ((hashName(name, key) & 1023) == 0) names.push_back(name);
+    if ((hashName(name, key) >> 54) == 0) names.push_back(name);
   }
   return names;
 }
@@ -24,7 +24,7 @@ TEST(NameHash, NamesThatMeetUnderOneKeySpreadUnderAnother) {
   const HashKey other{3, 4};
   const std::vector<std::string> names = namesMeetingUnder(known, 256);
   std::set<std::uint64_t> places;
-  for (const std::string& name : names) places.insert(hashName(name, other) & 1023);
+  for (const std::string& name : names) places.insert(hashName(name, other) >> 54);
   // 256 names thrown at random into 1024 places fill about 226 of them.
   EXPECT_GT(places.size(), 190u);
 }
