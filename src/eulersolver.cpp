@@ -1,8 +1,8 @@
 #include "eulersolver.h"
 
 #include <algorithm>
-#include <exception>
 #include <cstring>
+#include <exception>
 #include <new>
 #include <ostream>
 #include <string_view>
@@ -243,15 +243,15 @@ unsigned EulerSolver::readLineTokens(BufferedInput& graphFile, LineTokens& token
 // colon enters Vertices exactly when it gets a new id.
 void EulerSolver::readAdjacencyLine(unsigned tokenCount) {
   VertexId newId = static_cast<VertexId>(AdjacencyInfo.names().size());
-  const TokenStore& tokenArray = lineTokens.names;
-  AdjacencyInfo.internAll(tokenArray.tokens(), tokenCount, lineTokens.hashes.data(), tokenIds.data());
+  const TokenStore& tokens = lineTokens.names;
+  AdjacencyInfo.internAll(tokens.tokens(), tokenCount, lineTokens.hashes.data(), tokenIds.data());
   for (unsigned k = 0; k < tokenCount; ++k) {
     if (tokenIds[k] != newId) continue;
     ++newId;
-    if (!isColon(tokenArray[k])) Vertices.push_back(tokenIds[k]);
+    if (!isColon(tokens[k])) Vertices.push_back(tokenIds[k]);
   }
 
-  const std::string_view thisVertex = tokenCount > 0 ? tokenArray[0] : noName;
+  const std::string_view thisVertex = tokenCount > 0 ? tokens[0] : noName;
   const VertexId thisId = tokenCount > 0 ? tokenIds[0] : AdjacencyInfo.lookup(thisVertex);
   AdjacencyInfo.addEntry(thisId);
   if (AdjacencyInfo.degree(thisId) > 0) {
@@ -262,9 +262,9 @@ void EulerSolver::readAdjacencyLine(unsigned tokenCount) {
   // goes to a place at most k, whose token has been read already.
   std::size_t neighborCount = 0;
   for (unsigned k = 1; k < tokenCount; ++k) {
-    if (isColon(tokenArray[k])) continue;
+    if (isColon(tokens[k])) continue;
     tokenIds[neighborCount++] = tokenIds[k];
-    out << '(' << thisVertex << ',' << tokenArray[k] << ')' << lineBreak;
+    out << '(' << thisVertex << ',' << tokens[k] << ')' << lineBreak;
   }
   AdjacencyInfo.assign(thisId, tokenIds.data(), neighborCount);
   if (trace != nullptr) trace->linesRead.push_back({VertexName(thisVertex), namesIn(thisId), out.lineCount()});
