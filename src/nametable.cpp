@@ -93,18 +93,23 @@ NameTable::Key NameTable::keyOf(std::string_view name) {
   return key;
 }
 
-VertexId NameTable::find(std::string_view name, std::uint64_t hash) const {
-  if (table.empty()) return freePlace;
+// The place that holds `name`, or the free place where its probe sequence ends; the table must
+// have places.
+std::size_t NameTable::placeFor(std::string_view name, std::uint64_t hash, const Key& key) const {
   const std::size_t places = table.size();
-  const Key key = keyOf(name);
   for (std::size_t place = placeOf(hash, places);; place = nextPlace(place, places)) {
     const Place& candidate = table[place];
-    if (candidate.id == freePlace) return freePlace;
+    if (candidate.id == freePlace) return place;
     if (std::memcmp(candidate.key.bytes, key.bytes, sizeof key.bytes) == 0 &&
         (name.size() <= keptBytes || nameOf(candidate.id) == name)) {
-      return candidate.id;
+      return place;
     }
   }
+}
+
+VertexId NameTable::find(std::string_view name, std::uint64_t hash) const {
+  if (table.empty()) return freePlace;
+  return table[placeFor(name, hash, keyOf(name))].id;
 }
 
 bool NameTable::find(std::string_view name, VertexId& id) const {
@@ -137,10 +142,16 @@ void NameTable::rebuildTable(std::size_t places) {
   table = std::move(grown);
 }
 
+// A new name takes the free place where the search for it ended, unless the table must grow first.
 VertexId NameTable::intern(std::string_view name, std::uint64_t hash) {
-  const VertexId found = find(name, hash);
-  if (found != freePlace) return found;
-  if (crowded(names.size() + 1, table.size())) growTable();
+  if (table.empty()) growTable();
+  const Key nameKey = keyOf(name);
+  std::size_t place = placeFor(name, hash, nameKey);
+  if (table[place].id != freePlace) return table[place].id;
+  if (crowded(names.size() + 1, table.size())) {
+    growTable();
+    place = placeFor(name, hash, nameKey);
+  }
   const auto id = static_cast<VertexId>(names.size());
   StoredName stored{};
   if (name.size() < longName && name.size() <= sizeof stored.bytes) {
@@ -153,11 +164,8 @@ VertexId NameTable::intern(std::string_view name, std::uint64_t hash) {
     stored.length = longName;
   }
   names.push_back(stored);
-  const std::size_t places = table.size();
-  std::size_t place = placeOf(hash, places);
-  while (table[place].id != freePlace) place = nextPlace(place, places);
   table[place].id = id;
-  table[place].key = keyOf(name);
+  table[place].key = nameKey;
   return id;
 }
 

@@ -94,6 +94,7 @@ class NameTable {
 
   static Key keyOf(std::string_view name);
   VertexId intern(std::string_view name, std::uint64_t hash);
+  std::size_t placeFor(std::string_view name, std::uint64_t hash, const Key& key) const;
   VertexId find(std::string_view name, std::uint64_t hash) const;
   void growTable();
   void rebuildTable(std::size_t places);
