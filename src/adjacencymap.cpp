@@ -104,11 +104,12 @@ void AdjacencyMap::append(VertexId id, VertexId neighbor) {
 // names behind it and without the names that were removed; the lists' places are set to match.
 LargeArray<AdjacencyMap::IndexSlot> AdjacencyMap::compactLists() {
   forgetEmptiedRanges();
-  LargeArray<IndexSlot> slots;
-  slots.reserve(namesInLists);
+  // Each list yields the names that remain in it, namesInLists in all.
+  LargeArray<IndexSlot> slots(namesInLists);
+  IndexSlot* slot = slots.data();
   std::uint32_t start = 0;
   for (VertexId id = 0; id < vertices.size(); ++id) {
-    forEachNeighbor(id, [&](VertexId neighbor) { slots.push_back(IndexSlot{neighbor, none, notLast}); });
+    forEachNeighbor(id, [&](VertexId neighbor) { *slot++ = IndexSlot{neighbor, none, notLast}; });
     Vertex& vertex = vertices[id];
     vertex.start = start;
     vertex.length = ends[id].remaining;
