@@ -51,6 +51,33 @@ class NameBatches {
   std::size_t count = 0;
 };
 
+// "  Vertex#<position>=", the start of a printed walk's line, for one position after the other
+// from 0: the number is counted up in place instead of being written out anew for every line.
+class WalkLineStart {
+ public:
+  std::string_view text() const { return std::string_view(bytes, length); }
+  void next() {
+    std::size_t digit = length - 2;
+    while (bytes[digit] == '9') {
+      bytes[digit] = '0';
+      if (digit == firstDigit) {
+        // All nines: one digit more, a one before the zeros.
+        bytes[firstDigit] = '1';
+        bytes[length - 1] = '0';
+        bytes[length++] = '=';
+        return;
+      }
+      --digit;
+    }
+    ++bytes[digit];
+  }
+
+ private:
+  static constexpr std::size_t firstDigit = 9;
+  char bytes[firstDigit + 21] = {' ', ' ', 'V', 'e', 'r', 't', 'e', 'x', '#', '0', '='};
+  std::size_t length = firstDigit + 2;
+};
+
 bool isWhiteSpace(int c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
 // The colon after a line's vertex is no name.
@@ -374,8 +401,11 @@ bool EulerSolver::stitchCircuit(const Circuit& newCircuit, Circuit& oldCircuit) 
 }
 
 void EulerSolver::printWalk(const Walk& walk) {
-  std::size_t position = 0;
-  NameBatches names(AdjacencyInfo.names(), [&](std::string_view name) { out << "  Vertex#" << position++ << '=' << name << lineBreak; });
+  WalkLineStart start;
+  NameBatches names(AdjacencyInfo.names(), [&](std::string_view name) {
+    out << start.text() << name << lineBreak;
+    start.next();
+  });
   for (const VertexId id : walk) names.add(id);
   names.flush();
 }

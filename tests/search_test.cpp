@@ -195,4 +195,39 @@ TEST(FindEulerCircuit, FoundCircuitUsesEveryEdgeOnce) {
   EXPECT_NE(narration.str().find("*Let's stitch the new curcit"), std::string::npos);
 }
 
+// A long cycle with a triangle at one of its first vertices: the search prints the first walk, of
+// more than a thousand vertices, before it stitches the triangle in. Every printed walk numbers
+// its vertices from 0 on, past every power of ten.
+TEST(FindEulerCircuit, PrintedWalksNumberTheirVerticesInTurn) {
+  std::ostringstream file;
+  constexpr int cycle = 1205;
+  file << cycle + 2 << "\n";
+  for (int k = 0; k < cycle; ++k) {
+    file << "v" << k << " : ";
+    if (k == 5) file << "c1 c2 ";
+    file << "v" << (k + cycle - 1) % cycle << " v" << (k + 1) % cycle << "\n";
+  }
+  file << "c1 : v5 c2\nc2 : c1 v5\n";
+  std::ostringstream narration;
+  Narration narrated(narration);
+  EulerSolver solver(narrated);
+  std::istringstream graph(file.str());
+  solver.readGraph(graph);
+  ASSERT_TRUE(solver.findEulerCircuit());
+
+  std::istringstream lines(narration.str());
+  std::size_t expected = 0;
+  std::size_t longest = 0;
+  for (std::string line; std::getline(lines, line);) {
+    const std::string start = "  Vertex#";
+    if (line.compare(0, start.size(), start) != 0) continue;
+    const std::size_t position = std::stoul(line.substr(start.size()));
+    if (position == 0) expected = 0;
+    ASSERT_EQ(position, expected) << line;
+    ASSERT_EQ(line.substr(start.size() + std::to_string(position).size(), 1), "=") << line;
+    longest = std::max(longest, ++expected);
+  }
+  EXPECT_EQ(longest, static_cast<std::size_t>(cycle + 1));
+}
+
 }  // namespace
