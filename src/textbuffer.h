@@ -14,7 +14,7 @@ class TextBuffer {
   std::size_t capacity() const { return room; }
   void append(const char* text, std::size_t count) {
     if (count > room - used) grow(count);
-    std::memcpy(bytes.get() + used, text, count);
+    copy(bytes.get() + used, text, count);
     used += count;
   }
   void push_back(char c) {
@@ -32,6 +32,23 @@ class TextBuffer {
 
  private:
   void grow(std::size_t count);
+  // Most pieces are names and words of a few bytes: they are copied in place, as two copies of
+  // fixed length that may overlap, without the call that a copy of any length costs.
+  static void copy(char* to, const char* from, std::size_t count) {
+    if (count > 16) {
+      std::memcpy(to, from, count);
+    } else if (count >= 8) {
+      std::memcpy(to, from, 8);
+      std::memcpy(to + count - 8, from + count - 8, 8);
+    } else if (count >= 4) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + count - 4, from + count - 4, 4);
+    } else if (count > 0) {
+      to[0] = from[0];
+      to[count / 2] = from[count / 2];
+      to[count - 1] = from[count - 1];
+    }
+  }
 
   static constexpr std::size_t initialRoom = 256;
   std::unique_ptr<char[]> bytes{new char[initialRoom]};

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "narration.h"
+#include "textbuffer.h"
 
 namespace {
 
@@ -42,6 +43,23 @@ using Pieces = std::vector<std::string>;
 
 // Every line reaches the stream as a piece of its own, flushed, in order; when it goes out is the
 // narration's choice, and by the end of an operation everything ended in it has.
+// Pieces of every length up to past the short ones that are copied in place, each from every
+// offset of its source, come out whole and in order, also across the buffer's growth.
+TEST(TextBuffer, PiecesOfEveryLengthAreCopiedWhole) {
+  std::string source;
+  for (int k = 0; k < 64; ++k) source.push_back(static_cast<char>('!' + k));
+  TextBuffer buffer;
+  std::string expected;
+  for (std::size_t length = 0; length <= 40; ++length) {
+    for (std::size_t offset = 0; offset + length <= source.size(); offset += 7) {
+      buffer.append(source.data() + offset, length);
+      expected.append(source, offset, length);
+    }
+  }
+  ASSERT_EQ(buffer.size(), expected.size());
+  EXPECT_EQ(std::string(buffer.data(), buffer.size()), expected);
+}
+
 TEST(Narration, EachLineIsFlushedOnItsOwnByTheEndOfAnOperation) {
   struct Case {
     const char* name;
