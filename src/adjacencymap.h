@@ -88,7 +88,6 @@ class AdjacencyMap {
   /// Appends `neighbor` to the list of `id`.
   void append(VertexId id, VertexId neighbor);
 
-
   /// Indexes the lists as they stand; forEachDistinctNeighbor() reads this index.
   void buildIndex();
   /// Calls visit(neighbour, listsBack) once for every distinct name that the list of `id` held

@@ -163,36 +163,29 @@ std::size_t readLine(BufferedInput& in, LineTokenizer& tokens) {
 EulerSolver::EulerSolver(Narration& narration)
     : out(narration), lineTokens(maximumTokensPerLine), nextLineTokens(maximumTokensPerLine), tokenIds(maximumTokensPerLine) {}
 
-bool EulerSolver::solveGraphFile(const std::string& fileName) {
-  const Narration::Operation operation(out);
-  if (!readToSolve(fileName)) return false;
-  try {
-    return findEulerCircuit();
-  } catch (const std::bad_alloc&) {
-    throw OutOfMemory{"searching"};
-  }
-}
+bool EulerSolver::solveGraphFile(const std::string& fileName) { return solve(fileName, nullptr); }
 
-bool EulerSolver::solveGraphFile(const std::string& fileName, Circuit& circuit) {
-  const Narration::Operation operation(out);
-  if (!readToSolve(fileName)) return false;
-  try {
-    return findEulerCircuit(circuit);
-  } catch (const std::bad_alloc&) {
-    throw OutOfMemory{"searching"};
-  }
-}
+bool EulerSolver::solveGraphFile(const std::string& fileName, Circuit& circuit) { return solve(fileName, &circuit); }
 
-// Reads the graph file, telling when it cannot be opened.
-bool EulerSolver::readToSolve(const std::string& fileName) {
+// Reads the graph file, telling when it cannot be opened, and searches it; the circuit found goes
+// to `circuit` when there is one to give it to.
+bool EulerSolver::solve(const std::string& fileName, Circuit* circuit) {
+  const Narration::Operation operation(out);
   bool opened = false;
   try {
     opened = readGraphFile(fileName);
   } catch (const std::bad_alloc&) {
     throw OutOfMemory{"reading"};
   }
-  if (!opened) out << lineBreak << "Error! Could not open the file:" << fileName << lineBreak;
-  return opened;
+  if (!opened) {
+    out << lineBreak << "Error! Could not open the file:" << fileName << lineBreak;
+    return false;
+  }
+  try {
+    return circuit != nullptr ? findEulerCircuit(*circuit) : findEulerCircuit();
+  } catch (const std::bad_alloc&) {
+    throw OutOfMemory{"searching"};
+  }
 }
 
 bool EulerSolver::readGraphFile(const std::string& fileName) {

@@ -79,7 +79,7 @@ class EulerSolver {
 
   struct LineTokens;
   unsigned readLineTokens(BufferedInput& graphFile, LineTokens& tokens);
-  bool readToSolve(const std::string& fileName);
+  bool solve(const std::string& fileName, Circuit* circuit);
   void readAdjacencyLine(unsigned tokenCount);
   bool withinReach(std::size_t position) const;
   bool findExhaustiveCircuit(Walk& walk, VertexId startingVertex);
