@@ -286,8 +286,8 @@ bool AdjacencyMap::removeEdge(VertexId u, VertexId v) {
   return removed;
 }
 
-// Every list is empty: the index is of no more use, and the names of the circuit are about to be
-// copied out. The lists' ranges are set right only when a list gets a name again.
+// Every list is empty: the index is of no more use, and the circuit is about to be printed. The
+// lists' ranges are set right only when a list gets a name again.
 void AdjacencyMap::releaseEmptiedIndex() {
   LargeArray<IndexSlot>().swap(index);
   emptiedByRemoval = true;

@@ -15,12 +15,12 @@
 ///
 /// Reading the last name of a list, and removing the edge to it, both cost O(1) amortized, even at
 /// a vertex of very high degree; any other name is looked for from the end of its list. The search
-/// always takes the last name of a list and so removes the first remaining
-/// occurrence, so the remaining occurrences of v in u's list are always the last ones of their
-/// sequence. An index built before the first removal therefore only needs, per distinct name in a
-/// list, a cursor to its first remaining occurrence (kept at its last occurrence, which the walk
-/// reaches first from the end) and the place of the reverse entry in the other list. Removed
-/// names stay in place, marked, and are passed over from the end of the list.
+/// always takes the last name of a list and so removes the first remaining occurrence, so the
+/// remaining occurrences of v in u's list are always the last ones of their sequence. An index
+/// built before the first removal therefore only needs, per distinct name in a list, a cursor to
+/// its first remaining occurrence (kept at its last occurrence, which the walk reaches first from
+/// the end) and the place of the reverse entry in the other list. Removed names stay in place,
+/// marked, and are passed over from the end of the list.
 ///
 /// Graphs of millions of edges are the common case, so every list is a range of one flat array:
 /// of plain ids while the lists are read, of index slots once they are indexed. Names appended to

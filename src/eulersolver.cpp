@@ -51,6 +51,14 @@ class NameBatches {
   std::size_t count = 0;
 };
 
+// Calls visit(name) for the name of each id of `walk`, in order, a batch at a time.
+template <typename Walk, typename Visit>
+void forEachNameIn(const NameTable& table, const Walk& walk, Visit visit) {
+  NameBatches names(table, visit);
+  for (const VertexId id : walk) names.add(id);
+  names.flush();
+}
+
 // "  Vertex#<position>=", the start of a printed walk's line, for one position after the other
 // from 0: the number is counted up in place instead of being written out anew for every line.
 class WalkLineStart {
@@ -395,20 +403,16 @@ bool EulerSolver::stitchCircuit(const Circuit& newCircuit, Circuit& oldCircuit) 
 
 void EulerSolver::printWalk(const Walk& walk) {
   WalkLineStart start;
-  NameBatches names(AdjacencyInfo.names(), [&](std::string_view name) {
+  forEachNameIn(AdjacencyInfo.names(), walk, [&](std::string_view name) {
     out << start.text() << name << lineBreak;
     start.next();
   });
-  for (const VertexId id : walk) names.add(id);
-  names.flush();
 }
 
 void EulerSolver::copyOut(const Walk& walk, Circuit& circuit) const {
   circuit.clear();
   circuit.reserve(walk.size());
-  NameBatches names(AdjacencyInfo.names(), [&](std::string_view name) { circuit.emplace_back(name); });
-  for (const VertexId id : walk) names.add(id);
-  names.flush();
+  forEachNameIn(AdjacencyInfo.names(), walk, [&](std::string_view name) { circuit.emplace_back(name); });
 }
 
 std::vector<VertexName> EulerSolver::namesIn(VertexId id) const {
@@ -450,9 +454,7 @@ void EulerSolver::traceEnd(SearchTrace::Outcome outcome) {
 
 void EulerSolver::printCircuit() {
   const Narration::Operation operation(out);
-  NameBatches names(AdjacencyInfo.names(), [&](std::string_view name) { out << name << lineBreak; });
-  for (const VertexId id : solution) names.add(id);
-  names.flush();
+  forEachNameIn(AdjacencyInfo.names(), solution, [&](std::string_view name) { out << name << lineBreak; });
 }
 
 // What the caller's circuit gets is the same as if every walk and stitch had been made in it.
