@@ -86,10 +86,31 @@ std::size_t nextPlace(std::size_t place, std::size_t places) { return place + 1 
 
 std::uint64_t hashName(std::string_view name, const HashKey& key) { return keyedHash(name, key); }
 
+namespace {
+
+// The first `count` bytes at `bytes`, at most eight, as the low bytes of a word whose other bytes
+// are zero. Two loads that may overlap, as for the hash: the word is made in registers, where a
+// copy into memory of any length would be read back a word at a time and stall.
+std::uint64_t firstBytes(const char* bytes, std::size_t count) {
+  const auto word32 = [](const char* at) {
+    std::uint32_t word;
+    std::memcpy(&word, at, sizeof word);
+    return std::uint64_t{word};
+  };
+  if (count >= 4) return word32(bytes) | word32(bytes + count - 4) << 8 * (count - 4);
+  if (count == 0) return 0;
+  const auto byte = [bytes](std::size_t at) { return std::uint64_t{static_cast<unsigned char>(bytes[at])} << 8 * at; };
+  return byte(0) | byte(count / 2) | byte(count - 1);
+}
+
+}  // namespace
+
 NameTable::Key NameTable::keyOf(std::string_view name) {
+  const std::size_t size = name.size();
+  const std::uint64_t length = size < 255 ? size : 255;
   Key key;
-  key.bytes[0] = static_cast<char>(name.size() < 255 ? name.size() : 255);
-  std::memcpy(key.bytes + 1, name.data(), name.size() < keptBytes ? name.size() : keptBytes);
+  key.head = length | firstBytes(name.data(), size < 7 ? size : 7) << 8;
+  if (size > 7) key.tail = static_cast<std::uint32_t>(firstBytes(name.data() + 7, size < keptBytes ? size - 7 : 4));
   return key;
 }
 
@@ -100,7 +121,7 @@ std::size_t NameTable::placeFor(std::string_view name, std::uint64_t hash, const
   for (std::size_t place = placeOf(hash, places);; place = nextPlace(place, places)) {
     const Place& candidate = table[place];
     if (candidate.id == freePlace) return place;
-    if (std::memcmp(candidate.key.bytes, key.bytes, sizeof key.bytes) == 0 &&
+    if (candidate.key() == key &&
         (name.size() <= keptBytes || nameOf(candidate.id) == name)) {
       return place;
     }
@@ -136,8 +157,7 @@ void NameTable::rebuildTable(std::size_t places) {
   for (VertexId id = 0; id < names.size(); ++id) {
     std::size_t place = placeOf(keyedHash(nameOf(id), key), places);
     while (grown[place].id != freePlace) place = nextPlace(place, places);
-    grown[place].id = id;
-    grown[place].key = keyOf(nameOf(id));
+    grown[place].set(id, keyOf(nameOf(id)));
   }
   table = std::move(grown);
 }
@@ -164,8 +184,7 @@ VertexId NameTable::intern(std::string_view name, std::uint64_t hash) {
     stored.length = longName;
   }
   names.push_back(stored);
-  table[place].id = id;
-  table[place].key = nameKey;
+  table[place].set(id, nameKey);
   return id;
 }
 

@@ -73,14 +73,24 @@ class NameTable {
  private:
   // A place of the table of ids. The first bytes of the name are kept in it, so that the names
   // of most graphs are told apart without reading `names`: a lookup then costs one cache miss.
+  // The key is the length of the name (at most 255) and its first 11 bytes, as two words.
   static constexpr std::size_t keptBytes = 11;
   struct Key {
-    char bytes[1 + keptBytes] = {};  // the length of the name (at most 255), then its first bytes
+    std::uint64_t head = 0;  // the length, then the first seven bytes
+    std::uint32_t tail = 0;  // the next four bytes
+    bool operator==(const Key& other) const { return head == other.head && tail == other.tail; }
   };
   static constexpr VertexId freePlace = 0xFFFFFFFFu;
   struct Place {
     VertexId id = freePlace;
-    Key key;
+    std::uint32_t keyTail = 0;
+    std::uint64_t keyHead = 0;
+    Key key() const { return Key{keyHead, keyTail}; }
+    void set(VertexId name, const Key& key) {
+      id = name;
+      keyTail = key.tail;
+      keyHead = key.head;
+    }
   };
 
   // A name by id in 16 bytes, so that reading names at random misses the cache as little as it

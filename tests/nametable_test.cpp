@@ -84,6 +84,24 @@ TEST(NameTable, EveryNameIsKeptWholeAndToldApartByEveryByte) {
   }
 }
 
+// A short name is told apart by the bytes kept in its place alone: each of them must count. Each
+// pair of names that differ in one byte is given a key under which the two meet in the table.
+TEST(NameTable, ShortNamesDifferingInAnyOneByteAreApart) {
+  for (std::size_t length = 1; length <= 13; ++length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      const std::string first(length, 'a');
+      std::string second = first;
+      second[at] = 'b';
+      HashKey key{length, at};
+      while (hashName(first, key) >> 54 != hashName(second, key) >> 54) key.first += 0x9E3779B97F4A7C15ull;
+      NameTable table(key);
+      ASSERT_EQ(table.intern(first), 0u) << second;
+      ASSERT_EQ(table.intern(second), 1u) << second;
+      EXPECT_EQ(table.intern(first), 0u) << second;
+    }
+  }
+}
+
 TEST(NameTable, FindGivesNoId) {
   NameTable table;
   VertexId id = 7;
