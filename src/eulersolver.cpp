@@ -20,6 +20,7 @@ namespace {
 constexpr unsigned maximumTokensPerLine = 500;
 constexpr std::size_t hugeToken = 1 << 20;
 constexpr std::size_t graphBlock = 1 << 16;  // bytes of a graph file read at a time
+constexpr std::size_t linesReadAhead = 4;     // lines read before the first of them is taken in
 const char* const searchStars = "************************************************";
 const char* const reportStars = "*****************************************************";
 constexpr std::string_view noName = "";  // the vertex of a line without tokens
@@ -169,7 +170,10 @@ std::size_t readLine(BufferedInput& in, LineTokenizer& tokens) {
 }  // namespace
 
 EulerSolver::EulerSolver(Narration& narration)
-    : out(narration), lineTokens(maximumTokensPerLine), nextLineTokens(maximumTokensPerLine), tokenIds(maximumTokensPerLine) {}
+    : out(narration), tokenIds(maximumTokensPerLine) {
+  linesAhead.reserve(linesReadAhead);
+  while (linesAhead.size() < linesReadAhead) linesAhead.emplace_back(maximumTokensPerLine);
+}
 
 bool EulerSolver::solveGraphFile(const std::string& fileName) { return solve(fileName, nullptr); }
 
@@ -230,49 +234,59 @@ void EulerSolver::readGraph(BufferedInput& graphFile) {
     AdjacencyInfo.reserve(std::min<std::size_t>(static_cast<std::size_t>(vertexCount), graphFile.fileSize() / 4));
   }
 
-  // Each line is read, and the places of its names in the name table asked for, before the line
-  // before it is taken in, so that the cache misses of its names overlap that work. A failure to
-  // read a line is told once the line before it has been taken in, as when lines are read one
-  // at a time.
-  bool another = counted && !graphFile.atEnd() && vertexCount > 0;
-  unsigned tokenCount = another ? readLineTokens(graphFile, lineTokens) : 0;
-  for (std::int32_t line = 0; another; ++line) {
-    another = line + 1 < vertexCount && !graphFile.atEnd();
-    unsigned nextCount = 0;
-    std::exception_ptr failure;
-    if (another) {
+  // Lines are read, and the places of their names in the name table asked for, a few lines
+  // before they are taken in, so that the cache misses of their names overlap the work on the
+  // lines before. A line of huge tokens is taken in before the next is read, so that no two are
+  // held at once. A failure to read a line is told once the lines before it have been taken in,
+  // as when lines are read one at a time.
+  std::int32_t linesRead = 0;
+  std::int32_t linesTaken = 0;
+  std::exception_ptr failure;
+  bool more = counted && vertexCount > 0;
+  bool hugeWaiting = false;  // whether the last line read is huge and not yet taken in
+  const auto readAhead = [&] {
+    if (hugeWaiting && linesTaken < linesRead) return;
+    while (more && linesRead - linesTaken < static_cast<std::int32_t>(linesAhead.size())) {
+      more = linesRead < vertexCount && !graphFile.atEnd();
+      if (!more) return;
+      LineTokens& line = linesAhead[static_cast<std::size_t>(linesRead) % linesAhead.size()];
       try {
-        nextCount = readLineTokens(graphFile, nextLineTokens);
+        readLineTokens(graphFile, line);
       } catch (...) {
         failure = std::current_exception();
+        more = false;
+        return;
       }
+      ++linesRead;
+      hugeWaiting = line.names.holdsHuge(hugeToken);
+      if (hugeWaiting) return;
     }
-    readAdjacencyLine(tokenCount);
-    if (failure) std::rethrow_exception(failure);
-    std::swap(lineTokens, nextLineTokens);
-    tokenCount = nextCount;
+  };
+  for (readAhead(); linesTaken < linesRead; readAhead()) {
+    readAdjacencyLine(linesAhead[static_cast<std::size_t>(linesTaken++) % linesAhead.size()]);
   }
+  if (failure) std::rethrow_exception(failure);
   vertexCount = static_cast<std::int32_t>(Vertices.size());
   verifyAdjacency();
 }
 
 // Empty lines are skipped; they hand no byte to the tokens.
-unsigned EulerSolver::readLineTokens(BufferedInput& graphFile, LineTokens& tokens) {
+void EulerSolver::readLineTokens(BufferedInput& graphFile, LineTokens& tokens) {
   LineTokenizer tokenizer(tokens.names);
   while (readLine(graphFile, tokenizer) == 0 && !graphFile.atEnd()) {
   }
-  const unsigned count = tokenizer.finish();
-  AdjacencyInfo.names().hashAll(tokens.names.tokens(), count, tokens.hashes.data());
-  return count;
+  tokens.count = tokenizer.finish();
+  AdjacencyInfo.names().hashAll(tokens.names.tokens(), tokens.count, tokens.hashes.data());
 }
 
 // The map is emptied before a file is read, and while it is read only the tokens, and the empty
 // name of a line without tokens, are given ids, each new name the next. So a name that is not the
 // colon enters Vertices exactly when it gets a new id.
-void EulerSolver::readAdjacencyLine(unsigned tokenCount) {
+void EulerSolver::readAdjacencyLine(LineTokens& line) {
   VertexId newId = static_cast<VertexId>(AdjacencyInfo.names().size());
-  const TokenStore& tokens = lineTokens.names;
-  AdjacencyInfo.internAll(tokens.tokens(), tokenCount, lineTokens.hashes.data(), tokenIds.data());
+  const TokenStore& tokens = line.names;
+  const unsigned tokenCount = line.count;
+  AdjacencyInfo.internAll(tokens.tokens(), tokenCount, line.hashes.data(), tokenIds.data());
   for (unsigned k = 0; k < tokenCount; ++k) {
     if (tokenIds[k] != newId) continue;
     ++newId;
@@ -297,7 +311,7 @@ void EulerSolver::readAdjacencyLine(unsigned tokenCount) {
   AdjacencyInfo.assign(thisId, tokenIds.data(), neighborCount);
   if (trace != nullptr) trace->linesRead.push_back({VertexName(thisVertex), namesIn(thisId), out.lineCount()});
   // The graph holds its own copies of the names: a huge token is not held on to.
-  lineTokens.names.releaseHuge(hugeToken);
+  line.names.releaseHuge(hugeToken);
 }
 
 // Verification and the listing visit a position of Vertices only while it is below both the

@@ -78,9 +78,9 @@ class EulerSolver {
   using Walk = LargeArray<VertexId>;
 
   struct LineTokens;
-  unsigned readLineTokens(BufferedInput& graphFile, LineTokens& tokens);
+  void readLineTokens(BufferedInput& graphFile, LineTokens& tokens);
   bool solve(const std::string& fileName, Circuit* circuit);
-  void readAdjacencyLine(unsigned tokenCount);
+  void readAdjacencyLine(LineTokens& tokens);
   bool withinReach(std::size_t position) const;
   bool findExhaustiveCircuit(Walk& walk, VertexId startingVertex);
   void removeEdge(VertexId u, VertexId v);
@@ -99,10 +99,10 @@ class EulerSolver {
     explicit LineTokens(unsigned capacity) : names(capacity), hashes(capacity) {}
     TokenStore names;
     std::vector<std::uint64_t> hashes;
+    unsigned count = 0;
   };
 
-  LineTokens lineTokens;           // of the line being taken in
-  LineTokens nextLineTokens;       // of the line after it
-  std::vector<VertexId> tokenIds;  // by token of the line being taken in
+  std::vector<LineTokens> linesAhead;  // the lines read and not yet taken in, in turn
+  std::vector<VertexId> tokenIds;      // by token of the line being taken in
   Walk solution;                   // the circuit of the last search, until the next file is read
 };

@@ -20,9 +20,11 @@ class TokenStore {
   std::string_view operator[](std::size_t k) const { return views[k]; }
   /// The tokens of the line last cut, from the first.
   const std::string_view* tokens() const { return views.data(); }
+  /// Whether the store holds more than `hugeBytes` of memory for its tokens.
+  bool holdsHuge(std::size_t hugeBytes) const { return bytes.capacity() > hugeBytes; }
   /// Gives back the memory of a huge line's tokens.
   void releaseHuge(std::size_t hugeBytes) {
-    if (bytes.capacity() > hugeBytes) bytes.release();
+    if (holdsHuge(hugeBytes)) bytes.release();
   }
 
  private:
