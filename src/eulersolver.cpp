@@ -303,10 +303,16 @@ void EulerSolver::readAdjacencyLine(LineTokens& line) {
   // The ids of the neighbours are gathered over the ids of the tokens: the k-th neighbour's id
   // goes to a place at most k, whose token has been read already.
   std::size_t neighborCount = 0;
+  // "(v," is the same on every line of the list.
+  edgeStart.clear();
+  edgeStart.push_back('(');
+  edgeStart.append(thisVertex.data(), thisVertex.size());
+  edgeStart.push_back(',');
+  const std::string_view start(edgeStart.data(), edgeStart.size());
   for (unsigned k = 1; k < tokenCount; ++k) {
     if (isColon(tokens[k])) continue;
     tokenIds[neighborCount++] = tokenIds[k];
-    out << '(' << thisVertex << ',' << tokens[k] << ')' << lineBreak;
+    out << start << tokens[k] << ')' << lineBreak;
   }
   AdjacencyInfo.assign(thisId, tokenIds.data(), neighborCount);
   if (trace != nullptr) trace->linesRead.push_back({VertexName(thisVertex), namesIn(thisId), out.lineCount()});

@@ -9,6 +9,7 @@
 #include "circuit.h"
 #include "narration.h"
 #include "searchtrace.h"
+#include "textbuffer.h"
 #include "tokenizer.h"
 #include "vertexlist.h"
 
@@ -104,5 +105,6 @@ class EulerSolver {
 
   std::vector<LineTokens> linesAhead;  // the lines read and not yet taken in, in turn
   std::vector<VertexId> tokenIds;      // by token of the line being taken in
+  TextBuffer edgeStart;                // "(v," for the vertex v of the line being taken in
   Walk solution;                   // the circuit of the last search, until the next file is read
 };

@@ -6,6 +6,8 @@
 
 #include <sys/random.h>
 
+#include "textbuffer.h"
+
 HashKey HashKey::random() {
   HashKey key;
   std::uint64_t words[2];
@@ -116,7 +118,7 @@ NameTable::Key NameTable::keyOf(std::string_view name) {
 
 // The place that holds `name`, or the free place where its probe sequence ends; the table must
 // have places.
-std::size_t NameTable::placeFor(std::string_view name, std::uint64_t hash, const Key& key) const {
+inline std::size_t NameTable::placeFor(std::string_view name, std::uint64_t hash, const Key& key) const {
   const std::size_t places = table.size();
   for (std::size_t place = placeOf(hash, places);; place = nextPlace(place, places)) {
     const Place& candidate = table[place];
@@ -175,7 +177,7 @@ VertexId NameTable::intern(std::string_view name, std::uint64_t hash) {
   const auto id = static_cast<VertexId>(names.size());
   StoredName stored{};
   if (name.size() < longName && name.size() <= sizeof stored.bytes) {
-    std::memcpy(stored.bytes, name.data(), name.size());
+    copyBytes(stored.bytes, name.data(), name.size());
     stored.length = static_cast<unsigned char>(name.size());
   } else {
     const std::uint64_t longIndex = longNames.size();

@@ -4,6 +4,25 @@
 #include <cstring>
 #include <memory>
 
+/// Copies `count` bytes. Most pieces of text here are names and words of a few bytes: they are
+/// copied in place, as two copies of fixed length that may overlap, without the call that a copy
+/// of any length costs.
+inline void copyBytes(char* to, const char* from, std::size_t count) {
+  if (count > 16) {
+    std::memcpy(to, from, count);
+  } else if (count >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + count - 8, from + count - 8, 8);
+  } else if (count >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + count - 4, from + count - 4, 4);
+  } else if (count > 0) {
+    to[0] = from[0];
+    to[count / 2] = from[count / 2];
+    to[count - 1] = from[count - 1];
+  }
+}
+
 /// Bytes gathered one piece after the other. Appending is inline, so that it costs no call; room
 /// that is not yet used is not touched, so a huge text costs no more than its bytes.
 class TextBuffer {
@@ -14,13 +33,21 @@ class TextBuffer {
   std::size_t capacity() const { return room; }
   void append(const char* text, std::size_t count) {
     if (count > room - used) grow(count);
-    copy(bytes.get() + used, text, count);
+    copyBytes(bytes.get() + used, text, count);
     used += count;
   }
   void push_back(char c) {
     if (used == room) grow(1);
     bytes[used++] = c;
   }
+  /// Room for `count` more bytes, to be written at the place returned and then kept by
+  /// commit(), as an append() of them would.
+  char* prepare(std::size_t count) {
+    if (count > room - used) grow(count);
+    return bytes.get() + used;
+  }
+  /// Keeps the `count` bytes written at the place that prepare() returned.
+  void commit(std::size_t count) { used += count; }
   void clear() { used = 0; }
   /// Drops the first `count` bytes.
   void dropFront(std::size_t count) {
@@ -32,24 +59,6 @@ class TextBuffer {
 
  private:
   void grow(std::size_t count);
-  // Most pieces are names and words of a few bytes: they are copied in place, as two copies of
-  // fixed length that may overlap, without the call that a copy of any length costs.
-  static void copy(char* to, const char* from, std::size_t count) {
-    if (count > 16) {
-      std::memcpy(to, from, count);
-    } else if (count >= 8) {
-      std::memcpy(to, from, 8);
-      std::memcpy(to + count - 8, from + count - 8, 8);
-    } else if (count >= 4) {
-      std::memcpy(to, from, 4);
-      std::memcpy(to + count - 4, from + count - 4, 4);
-    } else if (count > 0) {
-      to[0] = from[0];
-      to[count / 2] = from[count / 2];
-      to[count - 1] = from[count - 1];
-    }
-  }
-
   static constexpr std::size_t initialRoom = 256;
   std::unique_ptr<char[]> bytes{new char[initialRoom]};
   std::size_t room = initialRoom;

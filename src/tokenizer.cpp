@@ -30,12 +30,21 @@ unsigned char uniform(char c) {
   return isWhiteSpace(byte) ? ' ' : byte;
 }
 
-// Whether `c` ends its token when `next` follows it.
-bool closesToken(unsigned char c, unsigned char next) {
+// Whether `c` ends its token whatever follows it.
+bool closesAlone(unsigned char c) {
   switch (c) {
     case ',': case ':': case ';': case '+': case '-': case '*':
     case '!': case '(': case ')': case '{': case '}':
       return true;
+    default:
+      return false;
+  }
+}
+
+// Whether `c` ends its token when `next` follows it.
+bool closesToken(unsigned char c, unsigned char next) {
+  if (closesAlone(c)) return true;
+  switch (c) {
     case '=': return next != '=';
     case '/': return next != '/';
     case '>': return next != '=';
@@ -108,6 +117,47 @@ void LineTokenizer::space(unsigned char c, unsigned char next) {
   }
 }
 
+// Most lines are words and single marks, such as the colon, between white space, which the two
+// layers above would cut one character at a time. Between tokens, outside a quoted part, this loop
+// cuts them straight into the store: white space there puts nothing, and a word or a mark that
+// closes its token alone is a token whole when white space follows it. It begins at `from`, stops
+// at the first byte of any other kind or at the `last` byte, which waits for the next piece as in
+// take(), and returns where it stopped; a word that runs up to that byte is begun.
+std::size_t LineTokenizer::takeWords(const char* bytes, std::size_t from, std::size_t last) {
+  char* const start = out.bytes.prepare(last - from);
+  char* to = start;
+  const std::size_t offset = out.bytes.size();
+  unsigned count = stored;
+  std::size_t i = from;
+  while (i < last && count < capacity) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (isWhiteSpace(c)) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i + 1;
+    if (isWordCharacter(c)) {
+      while (end < last && isWordCharacter(static_cast<unsigned char>(bytes[end]))) ++end;
+    } else if (!closesAlone(c)) {
+      break;
+    }
+    const auto next = static_cast<unsigned char>(bytes[end]);
+    const bool whole = isWhiteSpace(next);
+    if (!whole && !(end == last && isWordCharacter(c) && isWordCharacter(next))) break;
+    copyBytes(to, bytes + i, end - i);
+    to += end - i;
+    i = end;
+    if (whole) {
+      out.ends[count++] = offset + static_cast<std::size_t>(to - start);
+    } else {
+      state = State::plain;
+    }
+  }
+  out.bytes.commit(static_cast<std::size_t>(to - start));
+  stored = count;
+  return i;
+}
+
 void LineTokenizer::take(const char* bytes, std::size_t count) {
   if (count == 0 || full()) return;
   if (held >= 0) {
@@ -118,6 +168,13 @@ void LineTokenizer::take(const char* bytes, std::size_t count) {
   const std::size_t last = count - 1;
   std::size_t i = 0;
   while (i < last && !full()) {
+    if (state == State::between && !inQuote) {
+      const std::size_t stop = takeWords(bytes, i, last);
+      if (stop != i) {
+        i = stop;
+        continue;
+      }
+    }
     const auto c = static_cast<unsigned char>(bytes[i]);
     if (!inQuote && isWordCharacter(c)) {
       // A run of word characters goes over whole; only its last character can close the token.
@@ -136,7 +193,15 @@ void LineTokenizer::take(const char* bytes, std::size_t count) {
 }
 
 unsigned LineTokenizer::finish() {
-  if (held >= 0 && !full()) space(static_cast<unsigned char>(held), 0);
+  if (held >= 0 && !full()) {
+    // A word character ends the word it is part of, as the end of the line ends every word.
+    if (!inQuote && state != State::quoted && isWordCharacter(static_cast<unsigned char>(held))) {
+      out.bytes.push_back(static_cast<char>(held));
+      store();
+    } else {
+      space(static_cast<unsigned char>(held), 0);
+    }
+  }
   held = -1;
   // A quoted part still open at the end of the line is closed with a quotation mark of its own.
   if (inQuote) {

@@ -55,6 +55,7 @@ class LineTokenizer {
  private:
   enum class State { between, plain, quoted };
 
+  std::size_t takeWords(const char* bytes, std::size_t from, std::size_t last);
   void space(unsigned char c, unsigned char next);
   void put(char c);
   void putRun(const char* run, std::size_t length);
