@@ -66,6 +66,9 @@ TEST(Tokenize, SplitsLinesAsDocumented) {
       {"operator before a blank", "a , b", {"a", ",", "b"}},
       {"empty line", "", {}},
       {"white space only", " \t\r ", {}},
+      {"plain words around other characters", "a : b#c d - e", {"a", ":", "b", "#c", "d", "-", "e"}},
+      {"a mark that ends the line after a blank", "v1 w2 :", {"v1", "w2", ":"}},
+      {"a word with a mark behind it among plain words", "a b: c", {"a", "b", ":", "c"}},
   };
   for (const TokenizeCase& testCase : cases) {
     SCOPED_TRACE(testCase.name);
