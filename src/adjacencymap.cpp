@@ -1,5 +1,6 @@
 #include "adjacencymap.h"
 
+#include <new>
 #include <utility>
 
 // A line brings a few new names at a time: each gets its records as an element appended.
@@ -66,6 +67,15 @@ void AdjacencyMap::reserve(std::size_t count) {
   vertices.reserve(count);
   ends.reserve(count);
   withEntry.reserve(count);
+}
+
+// The room is only asked for: where the system will not set aside so much, the lists grow as
+// they are read.
+void AdjacencyMap::reserveListNames(std::size_t count) {
+  try {
+    plain.reserve(count);
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 // A list that is assigned again leaves its old range unused until the next index build.

@@ -38,6 +38,9 @@ class AdjacencyMap {
   /// Makes room for `count` names, so that neither the names nor their records need to grow
   /// until then.
   void reserve(std::size_t count);
+  /// Makes room for `count` names in the lists read, where the system allows, so that the lists
+  /// need not be moved as they grow; memory that is not used is not touched.
+  void reserveListNames(std::size_t count);
 
   /// The names of the vertices, whether they have entries or not.
   const NameTable& names() const { return nameTable; }

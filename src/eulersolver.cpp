@@ -229,9 +229,13 @@ void EulerSolver::readGraph(BufferedInput& graphFile) {
   const bool counted = readVertexCount(graphFile, vertexCount);
   out << lineBreak << "Reading the adjacency information of " << vertexCount << " vertices" << lineBreak;
   // A file names about as many vertices as its count says: room for them is made at once, but
-  // never for more than its size could name, whatever the count says.
+  // never for more than its size could name, whatever the count says. Its lists hold at most a
+  // name for every two of its bytes.
   if (counted && vertexCount > 0) {
-    AdjacencyInfo.reserve(std::min<std::size_t>(static_cast<std::size_t>(vertexCount), graphFile.fileSize() / 4));
+    const std::size_t vertices = std::min<std::size_t>(static_cast<std::size_t>(vertexCount), graphFile.fileSize() / 4);
+    AdjacencyInfo.reserve(namesForVertices(vertices));
+    Vertices.reserve(vertices);
+    AdjacencyInfo.reserveListNames(graphFile.fileSize() / 2);
   }
 
   // Lines are read, and the places of their names in the name table asked for, a few lines

@@ -144,12 +144,9 @@ bool NameTable::find(std::string_view name, VertexId& id) const {
 
 void NameTable::growTable() { rebuildTable(table.empty() ? fewestPlaces : 2 * table.size()); }
 
-// A file's count of vertices leaves out the names that are no vertex, such as the colon: room is
-// made for a few more, so that the table need not grow, and be doubled, for them.
 void NameTable::reserve(std::size_t count) {
   names.reserve(count);
-  const std::size_t withSpare = count + count / 64 + 64;
-  const std::size_t places = std::max(fewestPlaces, (10 * withSpare + 6) / 7);
+  const std::size_t places = std::max(fewestPlaces, (10 * count + 6) / 7);
   if (places > table.size()) rebuildTable(places);
 }
 

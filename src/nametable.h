@@ -29,6 +29,10 @@ struct HashKey {
 /// The hash of `name` under `key`.
 std::uint64_t hashName(std::string_view name, const HashKey& key);
 
+/// The names that room is made for in a file that counts `vertices`: a few more, for the names
+/// that are no vertex, such as the colon, so that nothing need grow, and be doubled, for them.
+inline std::size_t namesForVertices(std::size_t vertices) { return vertices + vertices / 64 + 64; }
+
 /// The names of a graph, each with the id that stands for it: the first name gets 0, every new
 /// name the next number. Graphs of millions of names are the common case, so a name costs 16
 /// bytes in an array by id (a longer name is kept aside) and one place in a table of ids that is

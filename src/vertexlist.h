@@ -51,6 +51,7 @@ class VertexList {
   /// Appends the name that `id` stands for.
   void push_back(VertexId id) { ids.push_back(id); }
   void clear() { ids.clear(); }
+  void reserve(std::size_t count) { ids.reserve(count); }
 
   std::size_t size() const { return ids.size(); }
   bool empty() const { return ids.empty(); }
