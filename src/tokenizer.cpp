@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // The line is read in two layers. The spacing layer rewrites the line so that one space stands
 // between tokens (white space made uniform, a space put behind every character that closes a
 // token); the cutting layer cuts that text at its spaces, or around a quoted part when a token
@@ -23,6 +27,29 @@ struct WordCharacters {
 constexpr WordCharacters wordCharacters;
 
 bool isWordCharacter(unsigned char c) { return wordCharacters.of[c]; }
+
+// The end of the run of word characters that begins at `from`, at most `last`.
+std::size_t wordEnd(const char* bytes, std::size_t from, std::size_t last) {
+  std::size_t end = from;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time while they lie before `last`: a name is mostly looked through at once.
+  const auto inRange = [](__m128i c, char low, char high) {
+    return _mm_and_si128(_mm_cmpgt_epi8(c, _mm_set1_epi8(static_cast<char>(low - 1))),
+                         _mm_cmplt_epi8(c, _mm_set1_epi8(static_cast<char>(high + 1))));
+  };
+  while (end + 16 <= last) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + end));
+    // Bytes from 0x80 compare as negative and so fall outside every range.
+    const __m128i letter = inRange(_mm_or_si128(chunk, _mm_set1_epi8(0x20)), 'a', 'z');
+    const __m128i word = _mm_or_si128(_mm_or_si128(letter, inRange(chunk, '0', '9')), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('.')));
+    const auto others = static_cast<unsigned>(~_mm_movemask_epi8(word)) & 0xFFFFu;
+    if (others != 0) return end + static_cast<std::size_t>(__builtin_ctz(others));
+    end += 16;
+  }
+#endif
+  while (end < last && isWordCharacter(static_cast<unsigned char>(bytes[end]))) ++end;
+  return end;
+}
 
 // A white-space byte reads as a space; 0 stands for the end of the line, which is of no class.
 unsigned char uniform(char c) {
@@ -137,7 +164,7 @@ std::size_t LineTokenizer::takeWords(const char* bytes, std::size_t from, std::s
     }
     std::size_t end = i + 1;
     if (isWordCharacter(c)) {
-      while (end < last && isWordCharacter(static_cast<unsigned char>(bytes[end]))) ++end;
+      end = wordEnd(bytes, end, last);
     } else if (!closesAlone(c)) {
       break;
     }
@@ -178,8 +205,7 @@ void LineTokenizer::take(const char* bytes, std::size_t count) {
     const auto c = static_cast<unsigned char>(bytes[i]);
     if (!inQuote && isWordCharacter(c)) {
       // A run of word characters goes over whole; only its last character can close the token.
-      std::size_t runEnd = i + 1;
-      while (runEnd < last && isWordCharacter(static_cast<unsigned char>(bytes[runEnd]))) ++runEnd;
+      const std::size_t runEnd = wordEnd(bytes, i + 1, last);
       putRun(bytes + i, runEnd - i);
       const auto next = static_cast<unsigned char>(bytes[runEnd]);
       if (!isWordCharacter(next) && uniform(static_cast<char>(next)) != ' ') put(' ');

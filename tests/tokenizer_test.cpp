@@ -69,6 +69,14 @@ TEST(Tokenize, SplitsLinesAsDocumented) {
       {"plain words around other characters", "a : b#c d - e", {"a", ":", "b", "#c", "d", "-", "e"}},
       {"a mark that ends the line after a blank", "v1 w2 :", {"v1", "w2", ":"}},
       {"a word with a mark behind it among plain words", "a b: c", {"a", "b", ":", "c"}},
+      // Long words, each ended by a byte just outside the letters, digits and full stop.
+      {"long word ended by @", "AZaz09.abcdefghijklmnopqrstuvwxyz@b", {"AZaz09.abcdefghijklmnopqrstuvwxyz", "@b"}},
+      {"long word ended by [", "AZaz09.abcdefghijklmnop[b", {"AZaz09.abcdefghijklmnop", "[b"}},
+      {"long word ended by `", "AZaz09.abcdefghijklmnop`b", {"AZaz09.abcdefghijklmnop", "`b"}},
+      {"long word ended by {", "AZaz09.abcdefghijklmnop{b", {"AZaz09.abcdefghijklmnop", "{", "b"}},
+      {"long word ended by /", "AZaz09.abcdefghijklmnop/b", {"AZaz09.abcdefghijklmnop", "/", "b"}},
+      {"long word ended by a byte from 0x80", "AZaz09.abcdefghijklmnop\x80" "b", {"AZaz09.abcdefghijklmnop", "\x80" "b"}},
+      {"long words between blanks", "abcdefghijklmnopq rstuvwxyz0123456789 :", {"abcdefghijklmnopq", "rstuvwxyz0123456789", ":"}},
   };
   for (const TokenizeCase& testCase : cases) {
     SCOPED_TRACE(testCase.name);
