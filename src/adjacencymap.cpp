@@ -59,6 +59,7 @@ void AdjacencyMap::clear() {
   entryCount = 0;
   namesInLists = 0;
   indexCurrent = false;
+  onlyAnswers = false;
   emptiedByRemoval = false;
 }
 
@@ -94,11 +95,27 @@ void AdjacencyMap::assign(VertexId id, const VertexId* neighbors, std::size_t co
 }
 
 void AdjacencyMap::append(VertexId id, VertexId neighbor) {
+  onlyAnswers = false;
+  appendName(id, neighbor, none);
+}
+
+void AdjacencyMap::listBackFromNeighbors(VertexId id) {
+  const Vertex& vertex = vertices[id];
+  if (vertex.start + vertex.length > index.size()) return;  // assigned after the index was built
+  for (std::uint32_t position = vertex.start; position < vertex.start + vertex.length; ++position) {
+    const IndexSlot& slot = index[position];
+    if (slot.reverseEntry == notLast) continue;
+    addEntry(slot.name);
+    if (slot.reverseEntry == none) appendName(slot.name, id, position);
+  }
+}
+
+void AdjacencyMap::appendName(VertexId id, VertexId neighbor, std::uint32_t answers) {
   forgetEmptiedRanges();
   if (chains.size() < vertices.size()) chains.resize(vertices.size());
   Chain& chain = chains[id];
   const auto link = static_cast<std::uint32_t>(appended.size());
-  appended.push_back(AppendedName{neighbor, none});
+  appended.push_back(AppendedName{neighbor, none, answers});
   if (chain.last == none) {
     chain.first = link;
   } else {
@@ -112,10 +129,12 @@ void AdjacencyMap::append(VertexId id, VertexId neighbor) {
 
 // Every list laid out again as the slots of a new index, in the order of ids, with its appended
 // names behind it and without the names that were removed; the lists' places are set to match.
-LargeArray<AdjacencyMap::IndexSlot> AdjacencyMap::compactLists() {
+LargeArray<AdjacencyMap::IndexSlot> AdjacencyMap::compactLists(std::size_t room) {
   forgetEmptiedRanges();
   // Each list yields the names that remain in it, namesInLists in all.
-  LargeArray<IndexSlot> slots(namesInLists);
+  LargeArray<IndexSlot> slots;
+  slots.reserve(room > namesInLists ? room : namesInLists);
+  slots.resize(namesInLists);
   IndexSlot* slot = slots.data();
   std::uint32_t start = 0;
   for (VertexId id = 0; id < vertices.size(); ++id) {
@@ -135,17 +154,71 @@ LargeArray<AdjacencyMap::IndexSlot> AdjacencyMap::compactLists() {
 // The lists go back to plain ids, as they are read.
 void AdjacencyMap::dropIndex() {
   if (index.empty()) return;
-  const LargeArray<IndexSlot> slots = compactLists();
+  const LargeArray<IndexSlot> slots = compactLists(0);
   LargeArray<IndexSlot>().swap(index);
   plain.reserve(slots.size());
   for (const IndexSlot& slot : slots) plain.push_back(slot.name);
   indexCurrent = false;
 }
 
+// The names that listBackFromNeighbors() appended, and nothing else, changed the lists since they
+// were indexed: each is the only occurrence of its name in its list, and the reverse entry of the
+// last occurrence that it answers. So the index is laid out again in place with them, each list
+// moved by as many names as were appended to the lists before it, and only the answered reverse
+// entries are set anew: the same index as one built from the start, without looking for entries.
+void AdjacencyMap::indexAnswers() {
+  const std::size_t count = vertices.size();
+  if (chains.size() < count) chains.resize(count);
+  // Until the end, ends[id].end holds where the list of id begins anew, vertices[id] the old place.
+  std::uint32_t start = 0;
+  for (VertexId id = 0; id < count; ++id) {
+    ends[id].end = start;
+    start += ends[id].remaining;  // no name was removed: the list and its appended names
+  }
+  const auto shift = [this](VertexId id) { return ends[id].end - vertices[id].start; };
+  index.resize(namesInLists);  // within the room kept behind the lists
+  // The lists only move back: from the last list to the first, and within a list from its last
+  // name, nothing is written over before it has been moved.
+  for (VertexId owner = static_cast<VertexId>(count); owner-- > 0;) {
+    const Vertex vertex = vertices[owner];
+    const std::uint32_t moveBy = shift(owner);
+    std::uint32_t position = vertex.start + moveBy + vertex.length;
+    for (std::uint32_t link = chains[owner].first; link != none; link = appended[link].next, ++position) {
+      const AppendedName& name = appended[link];
+      index[position] = IndexSlot{name.name, position, name.answers + shift(name.name)};
+    }
+    for (std::uint32_t k = vertex.length; k-- > 0;) {
+      IndexSlot slot = index[vertex.start + k];
+      slot.nextOccurrence += moveBy;
+      if (slot.reverseEntry != notLast && slot.reverseEntry != none) slot.reverseEntry += shift(slot.name);
+      index[vertex.start + moveBy + k] = slot;
+    }
+  }
+  // Every list is in place: the answered entries can be pointed back at.
+  for (VertexId owner = 0; owner < count; ++owner) {
+    std::uint32_t position = ends[owner].end + vertices[owner].length;
+    for (std::uint32_t link = chains[owner].first; link != none; link = appended[link].next, ++position) {
+      index[index[position].reverseEntry].reverseEntry = position;
+    }
+  }
+  for (VertexId id = 0; id < count; ++id) {
+    vertices[id] = Vertex{ends[id].end, ends[id].remaining};
+    ends[id].end += ends[id].remaining;
+  }
+  LargeArray<AppendedName>().swap(appended);
+  LargeArray<Chain>().swap(chains);
+  indexCurrent = true;
+}
+
 void AdjacencyMap::buildIndex() {
+  if (onlyAnswers && !indexCurrent && !index.empty()) {
+    indexAnswers();
+    return;
+  }
   // The lists are laid out in the order of ids, so that the passes below, which go through the
-  // vertices by id, read the index from front to back.
-  index = compactLists();
+  // vertices by id, read the index from front to back. Room is kept behind them for as many
+  // names again, untouched until used: the repair appends at most one name for each.
+  index = compactLists(2 * namesInLists);
   const std::size_t count = vertices.size();
   // Per name, while one list is scanned: that list, and where the name occurs in it last so far.
   struct Seen {
@@ -232,6 +305,7 @@ void AdjacencyMap::buildIndex() {
   // at once, instead of by doubling beside the index.
   appended.reserve(unmatched);
   indexCurrent = true;
+  onlyAnswers = true;
 }
 
 // The position of the last remaining occurrence of v in the indexed list of u, or none. The walk
@@ -253,6 +327,7 @@ std::uint32_t AdjacencyMap::earlierOccurrence(VertexId u, VertexId v) const {
 
 inline bool AdjacencyMap::removeFirstOccurrence(VertexId owner, std::uint32_t lastPosition) {
   if (lastPosition == none) return false;
+  onlyAnswers = false;
   IndexSlot& last = index[lastPosition];
   const std::uint32_t firstRemaining = last.nextOccurrence;
   if (firstRemaining == none) return false;

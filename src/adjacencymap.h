@@ -105,6 +105,10 @@ class AdjacencyMap {
     }
   }
 
+  /// Gives every distinct name that the list of `id` held when the index was built an entry, in
+  /// order, and appends `id` to the list of each of those names that did not list `id` back.
+  void listBackFromNeighbors(VertexId id);
+
   /// Removes the first occurrence of v from the list of u and the first occurrence of u from the
   /// list of v. Returns whether anything was removed. Gives u and v entries when they have none.
   bool removeEdge(VertexId u, VertexId v);
@@ -144,12 +148,15 @@ class AdjacencyMap {
   struct AppendedName {
     VertexId name;
     std::uint32_t next;
+    std::uint32_t answers;  // for listBackFromNeighbors(): the last occurrence that it lists back
   };
 
   void growTo(std::size_t vertexCount);
+  void appendName(VertexId id, VertexId neighbor, std::uint32_t answers);
+  void indexAnswers();
   void prepareRecords(const VertexId* ids, std::size_t count);
   void forgetEmptiedRanges();
-  LargeArray<IndexSlot> compactLists();
+  LargeArray<IndexSlot> compactLists(std::size_t room);
   void dropIndex();
   std::uint32_t lastOccurrence(VertexId u, VertexId v) const;
   std::uint32_t earlierOccurrence(VertexId u, VertexId v) const;
@@ -167,5 +174,7 @@ class AdjacencyMap {
   std::size_t entryCount = 0;
   std::size_t namesInLists = 0;     // the names not removed, in all lists together
   bool indexCurrent = false;        // whether the index holds every list as it stands
+  bool onlyAnswers = false;         // whether the index changed since it was built only by the
+                                    // names that listBackFromNeighbors() appended
   bool emptiedByRemoval = false;    // whether removal emptied every list and freed the index
 };

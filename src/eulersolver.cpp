@@ -344,11 +344,7 @@ void EulerSolver::verifyAdjacency() {
     }
   }
   for (std::size_t position = 0; withinReach(position); ++position) {
-    const VertexId thisVertex = AdjacencyInfo.addEntry(Vertices.idAt(position));
-    AdjacencyInfo.forEachDistinctNeighbor(thisVertex, [&](VertexId nextVertex, bool listsBack) {
-      AdjacencyInfo.addEntry(nextVertex);
-      if (!listsBack) AdjacencyInfo.append(nextVertex, thisVertex);
-    });
+    AdjacencyInfo.listBackFromNeighbors(AdjacencyInfo.addEntry(Vertices.idAt(position)));
   }
 
   std::int64_t degreeSum = 0;

@@ -207,4 +207,52 @@ TEST(AdjacencyMap, EveryOperationMatchesPlainLists) {
   }
 }
 
+// The repair's reverse entries, appended by listBackFromNeighbors() for some of the lists in
+// turn, then a walk that uses up every edge it can reach and removals of edges listed any way:
+// compared after each step with plain lists from which removal erases the first occurrence.
+TEST(AdjacencyMap, ListingBackMatchesPlainLists) {
+  std::mt19937 random(20261222);
+  for (int graph = 0; graph < 60; ++graph) {
+    SCOPED_TRACE(graph);
+    const VertexId vertexCount = 2 + random() % (graph < 30 ? 6 : 60);
+    AdjacencyMap map;
+    std::vector<Ids> lists(vertexCount);
+    for (VertexId id = 0; id < vertexCount; ++id) ASSERT_EQ(map.lookup("v" + std::to_string(id)), id);
+    const auto someVertex = [&] { return static_cast<VertexId>(random() % (random() % 4 == 0 ? 2 : vertexCount)); };
+    for (VertexId id = 0; id < vertexCount; ++id) {
+      const std::size_t length = random() % (id == 0 ? 40 : 8);
+      for (std::size_t k = 0; k < length; ++k) lists[id].push_back(someVertex());
+      map.assign(id, lists[id].data(), lists[id].size());
+    }
+    map.buildIndex();
+    const std::vector<Ids> indexed = lists;
+    for (VertexId id = 0; id < vertexCount; ++id) {
+      if (random() % 5 == 0) continue;  // a list that the repair does not reach
+      map.listBackFromNeighbors(id);
+      for (const auto& [neighbor, listsBack] : distinctIn(indexed, id)) {
+        if (!listsBack) lists[neighbor].push_back(id);
+      }
+    }
+    for (int step = 0; step < 300; ++step) {
+      const VertexId u = someVertex();
+      if (random() % 6 == 0) {
+        const VertexId v = someVertex();
+        bool removed = eraseFirst(lists[u], v);
+        removed = eraseFirst(lists[v], u) || removed;
+        ASSERT_EQ(map.removeEdge(u, v), removed) << u << ' ' << v;
+      } else if (!lists[u].empty()) {
+        const VertexId v = map.lastNeighbor(u);
+        ASSERT_EQ(v, lists[u].back());
+        eraseFirst(lists[u], v);
+        eraseFirst(lists[v], u);
+        ASSERT_TRUE(map.removeEdge(u, v));
+      }
+      for (VertexId id = 0; id < vertexCount; ++id) {
+        ASSERT_EQ(listOf(map, id), lists[id]) << id;
+        ASSERT_EQ(map.degree(id), lists[id].size()) << id;
+      }
+    }
+  }
+}
+
 }  // namespace
