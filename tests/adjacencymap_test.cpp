@@ -139,6 +139,20 @@ TEST(AdjacencyMap, ListsEmptiedByRemovalTakeNamesAgain) {
   EXPECT_EQ(listOf(map, b), Ids{a});
 }
 
+// Random lists for `vertexCount` vertices named v0, v1, ..., assigned to `map`: names drawn by
+// someVertex(), the first list up to 40 long, the others up to 8.
+template <typename Draw>
+std::vector<Ids> assignRandomLists(AdjacencyMap& map, VertexId vertexCount, std::mt19937& random, Draw someVertex) {
+  std::vector<Ids> lists(vertexCount);
+  for (VertexId id = 0; id < vertexCount; ++id) EXPECT_EQ(map.lookup("v" + std::to_string(id)), id);
+  for (VertexId id = 0; id < vertexCount; ++id) {
+    const std::size_t length = random() % (id == 0 ? 40 : 8);
+    for (std::size_t k = 0; k < length; ++k) lists[id].push_back(someVertex());
+    map.assign(id, lists[id].data(), lists[id].size());
+  }
+  return lists;
+}
+
 // Random multigraphs with loops and parallel edges, some listed one way only, some vertices
 // of high degree, changed by every operation of the map in turn and compared after each with
 // plain lists from which removal erases the first occurrence.
@@ -148,14 +162,8 @@ TEST(AdjacencyMap, EveryOperationMatchesPlainLists) {
     SCOPED_TRACE(graph);
     const VertexId vertexCount = 2 + random() % (graph < 20 ? 6 : 60);
     AdjacencyMap map;
-    std::vector<Ids> lists(vertexCount);
-    for (VertexId id = 0; id < vertexCount; ++id) ASSERT_EQ(map.lookup("v" + std::to_string(id)), id);
     const auto someVertex = [&] { return static_cast<VertexId>(random() % (random() % 4 == 0 ? 2 : vertexCount)); };
-    for (VertexId id = 0; id < vertexCount; ++id) {
-      const std::size_t length = random() % (id == 0 ? 40 : 8);
-      for (std::size_t k = 0; k < length; ++k) lists[id].push_back(someVertex());
-      map.assign(id, lists[id].data(), lists[id].size());
-    }
+    std::vector<Ids> lists = assignRandomLists(map, vertexCount, random, someVertex);
     const auto compare = [&] {
       for (VertexId id = 0; id < vertexCount; ++id) {
         ASSERT_EQ(listOf(map, id), lists[id]) << id;
@@ -216,14 +224,8 @@ TEST(AdjacencyMap, ListingBackMatchesPlainLists) {
     SCOPED_TRACE(graph);
     const VertexId vertexCount = 2 + random() % (graph < 30 ? 6 : 60);
     AdjacencyMap map;
-    std::vector<Ids> lists(vertexCount);
-    for (VertexId id = 0; id < vertexCount; ++id) ASSERT_EQ(map.lookup("v" + std::to_string(id)), id);
     const auto someVertex = [&] { return static_cast<VertexId>(random() % (random() % 4 == 0 ? 2 : vertexCount)); };
-    for (VertexId id = 0; id < vertexCount; ++id) {
-      const std::size_t length = random() % (id == 0 ? 40 : 8);
-      for (std::size_t k = 0; k < length; ++k) lists[id].push_back(someVertex());
-      map.assign(id, lists[id].data(), lists[id].size());
-    }
+    std::vector<Ids> lists = assignRandomLists(map, vertexCount, random, someVertex);
     map.buildIndex();
     const std::vector<Ids> indexed = lists;
     for (VertexId id = 0; id < vertexCount; ++id) {
