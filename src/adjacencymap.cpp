@@ -100,14 +100,11 @@ void AdjacencyMap::append(VertexId id, VertexId neighbor) {
 }
 
 void AdjacencyMap::listBackFromNeighbors(VertexId id) {
-  const Vertex& vertex = vertices[id];
-  if (vertex.start + vertex.length > index.size()) return;  // assigned after the index was built
-  for (std::uint32_t position = vertex.start; position < vertex.start + vertex.length; ++position) {
+  forEachLastOccurrence(id, [&](std::uint32_t position) {
     const IndexSlot& slot = index[position];
-    if (slot.reverseEntry == notLast) continue;
     addEntry(slot.name);
     if (slot.reverseEntry == none) appendName(slot.name, id, position);
-  }
+  });
 }
 
 void AdjacencyMap::appendName(VertexId id, VertexId neighbor, std::uint32_t answers) {

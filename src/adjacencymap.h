@@ -98,11 +98,9 @@ class AdjacencyMap {
   /// Names appended since are not visited.
   template <typename Visit>
   void forEachDistinctNeighbor(VertexId id, Visit visit) const {
-    const Vertex& vertex = vertices[id];
-    if (vertex.start + vertex.length > index.size()) return;  // assigned after the index was built
-    for (std::uint32_t position = vertex.start; position < vertex.start + vertex.length; ++position) {
-      if (index[position].reverseEntry != notLast) visit(index[position].name, index[position].reverseEntry != none);
-    }
+    forEachLastOccurrence(id, [&](std::uint32_t position) {
+      visit(index[position].name, index[position].reverseEntry != none);
+    });
   }
 
   /// Gives every distinct name that the list of `id` held when the index was built an entry, in
@@ -151,6 +149,16 @@ class AdjacencyMap {
     std::uint32_t answers;  // for listBackFromNeighbors(): the last occurrence that it lists back
   };
 
+  // Calls visit(position) for the last occurrence of every distinct name that the list of `id`
+  // held when the index was built.
+  template <typename Visit>
+  void forEachLastOccurrence(VertexId id, Visit visit) const {
+    const Vertex& vertex = vertices[id];
+    if (vertex.start + vertex.length > index.size()) return;  // assigned after the index was built
+    for (std::uint32_t position = vertex.start; position < vertex.start + vertex.length; ++position) {
+      if (index[position].reverseEntry != notLast) visit(position);
+    }
+  }
   void growTo(std::size_t vertexCount);
   void appendName(VertexId id, VertexId neighbor, std::uint32_t answers);
   void indexAnswers();
