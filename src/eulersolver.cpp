@@ -21,6 +21,7 @@ constexpr unsigned maximumTokensPerLine = 500;
 constexpr std::size_t hugeToken = 1 << 20;
 constexpr std::size_t graphBlock = 1 << 16;  // bytes of a graph file read at a time
 constexpr std::size_t linesReadAhead = 4;     // lines read before the first of them is taken in
+constexpr std::size_t longestSharedName = 256;  // the longest vertex name copied into "(v,"
 const char* const searchStars = "************************************************";
 const char* const reportStars = "*****************************************************";
 constexpr std::string_view noName = "";  // the vertex of a line without tokens
@@ -307,16 +308,24 @@ void EulerSolver::readAdjacencyLine(LineTokens& line) {
   // The ids of the neighbours are gathered over the ids of the tokens: the k-th neighbour's id
   // goes to a place at most k, whose token has been read already.
   std::size_t neighborCount = 0;
-  // "(v," is the same on every line of the list.
-  edgeStart.clear();
-  edgeStart.push_back('(');
-  edgeStart.append(thisVertex.data(), thisVertex.size());
-  edgeStart.push_back(',');
+  // "(v," is the same on every line of the list: it is put together once, unless the name is so
+  // long that a copy of it would cost more than it saves.
+  const bool sharedStart = thisVertex.size() <= longestSharedName;
+  if (sharedStart) {
+    edgeStart.clear();
+    edgeStart.push_back('(');
+    edgeStart.append(thisVertex.data(), thisVertex.size());
+    edgeStart.push_back(',');
+  }
   const std::string_view start(edgeStart.data(), edgeStart.size());
   for (unsigned k = 1; k < tokenCount; ++k) {
     if (isColon(tokens[k])) continue;
     tokenIds[neighborCount++] = tokenIds[k];
-    out << start << tokens[k] << ')' << lineBreak;
+    if (sharedStart) {
+      out << start << tokens[k] << ')' << lineBreak;
+    } else {
+      out << '(' << thisVertex << ',' << tokens[k] << ')' << lineBreak;
+    }
   }
   AdjacencyInfo.assign(thisId, tokenIds.data(), neighborCount);
   if (trace != nullptr) trace->linesRead.push_back({VertexName(thisVertex), namesIn(thisId), out.lineCount()});

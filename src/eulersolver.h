@@ -81,7 +81,7 @@ class EulerSolver {
   struct LineTokens;
   void readLineTokens(BufferedInput& graphFile, LineTokens& tokens);
   bool solve(const std::string& fileName, Circuit* circuit);
-  void readAdjacencyLine(LineTokens& tokens);
+  void readAdjacencyLine(LineTokens& line);
   bool withinReach(std::size_t position) const;
   bool findExhaustiveCircuit(Walk& walk, VertexId startingVertex);
   void removeEdge(VertexId u, VertexId v);
@@ -106,5 +106,5 @@ class EulerSolver {
   std::vector<LineTokens> linesAhead;  // the lines read and not yet taken in, in turn
   std::vector<VertexId> tokenIds;      // by token of the line being taken in
   TextBuffer edgeStart;                // "(v," for the vertex v of the line being taken in
-  Walk solution;                   // the circuit of the last search, until the next file is read
+  Walk solution;                       // the circuit of the last search, until the next file is read
 };

@@ -151,31 +151,53 @@ void expectFileHolds(const std::string& path, const std::vector<Piece>& pieces) 
   EXPECT_EQ(file.peek(), std::ifstream::traits_type::eof()) << "more output behind byte " << offset;
 }
 
-TEST(HostileFiles, LineOf100MegabytesIsReadWithoutManyCopies) {
-  const std::size_t length = 100'000'000;
-  const ScratchDirectory scratch;
+constexpr std::size_t longNameLength = 100'000'000;
+
+// Reads the file long.txt of `before`, a name of longNameLength bytes b, and `after`, and checks
+// that the program ends well without holding the line, or copying the name into the narration:
+// its token, the graph's two copies and the circuit's, of which the token is gone before the
+// circuit is made.
+void readWithLongName(const ScratchDirectory& scratch, const std::string& before, const std::string& after) {
   {
     std::ofstream file(scratch.file("long.txt"), std::ios::binary);
-    file << "1\na : ";
+    file << before;
     const std::string part(1 << 20, 'b');
-    for (std::size_t written = 0; written < length; written += part.size()) {
-      file.write(part.data(), static_cast<std::streamsize>(std::min(part.size(), length - written)));
+    for (std::size_t written = 0; written < longNameLength; written += part.size()) {
+      file.write(part.data(), static_cast<std::streamsize>(std::min(part.size(), longNameLength - written)));
     }
-    file << "\n";
+    file << after;
   }
   scratch.write("input", "long.txt\n");
   const testsupport::MeasuredRun run = runFromFile(scratch.path, scratch.file("input"), scratch.file("output"));
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.errors, "");
-  // The line is never held, nor is the name copied into the narration: its token, the graph's
-  // two copies and the circuit's, of which the token is gone before the circuit is made.
-  EXPECT_LT(run.peakKilobytes, static_cast<long>(35 * length / 10000)) << "peak resident kilobytes";
-  const Piece name{"b", length};
+  EXPECT_LT(run.peakKilobytes, static_cast<long>(35 * longNameLength / 10000)) << "peak resident kilobytes";
+}
+
+TEST(HostileFiles, LineOf100MegabytesIsReadWithoutManyCopies) {
+  const ScratchDirectory scratch;
+  readWithLongName(scratch, "1\na : ", "\n");
+  const Piece name{"b", longNameLength};
   expectFileHolds(scratch.file("output"),
                   {{prompt + header("1") + "\nEdges incident on vertex a\n(a,"}, name,
                    {")\n" + report(1, 2, false) + "\n" + reportStars + "\nNeighoring vertices of vertex a:\n  "}, name,
                    {"\n" + reportStars + "\nNeighoring vertices of vertex "}, name,
                    {":\n  a\n\n" + opening("a") + firstWalkFails("a") + notFound("long.txt") + prompt + "\n"}});
+}
+
+// The same name as the vertex of its line: its edge lines, all of which begin with it, are
+// written without a copy of it either.
+TEST(HostileFiles, VertexOf100MegabytesIsWrittenWithoutACopy) {
+  const ScratchDirectory scratch;
+  readWithLongName(scratch, "1\n", " : a\n");
+  const Piece name{"b", longNameLength};
+  expectFileHolds(scratch.file("output"),
+                  {{prompt + header("1") + "\nEdges incident on vertex "}, name, {"\n("}, name,
+                   {",a)\n" + report(1, 2, false) + "\n" + reportStars + "\nNeighoring vertices of vertex "}, name,
+                   {":\n  a\n" + reportStars + "\nNeighoring vertices of vertex a:\n  "}, name,
+                   {"\n\n\nFirst. Let's try to find an exhaustive circuit starting at Vertices[0]="}, name,
+                   {"\nas an initial solution circuit.\n\n\nNo exhaustive circuit exists starting at Vertices[0]=."}, name,
+                   {"\nThere is no Euler circuit for this graph!\n\n" + notFound("long.txt") + prompt + "\n"}});
 }
 
 TEST(HostileFiles, MillionEmptyLinesAreSkipped) {
