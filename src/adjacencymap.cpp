@@ -354,10 +354,17 @@ bool AdjacencyMap::removeEdge(VertexId u, VertexId v) {
   }
   const std::uint32_t inListOfU = lastOccurrence(u, v);
   const std::uint32_t inListOfV = inListOfU != none ? index[inListOfU].reverseEntry : lastOccurrence(v, u);
-  // The walk goes on from v: its end and the end of its list, near the reverse entry, are asked
-  // for first, while v's entry is looked at and u's list is changed.
+  // The walk goes on from v: its end and its list are asked for first, while v's entry is looked
+  // at and u's list is changed. The next step reads v's list at its end, which lies at or after
+  // the reverse entry: the two cache lines after that entry hold it in a short list, so that the
+  // step need not wait for v's end to be read before its list is asked for.
   __builtin_prefetch(&ends[v]);
-  if (inListOfV != none) __builtin_prefetch(&index[inListOfV]);
+  if (inListOfV != none) {
+    const char* const reverse = reinterpret_cast<const char*>(&index[inListOfV]);
+    __builtin_prefetch(reverse);
+    __builtin_prefetch(reverse + 64);
+    __builtin_prefetch(reverse + 128);
+  }
   addEntry(u);
   addEntry(v);
   // For a loop both positions are the same one: the first call takes the first occurrence, the
