@@ -217,12 +217,10 @@ void AdjacencyMap::buildIndex() {
   // names again, untouched until used: the repair appends at most one name for each.
   index = compactLists(2 * namesInLists);
   const std::size_t count = vertices.size();
-  // Per name, while one list is scanned: that list, and where the name occurs in it last so far.
-  struct Seen {
-    VertexId list = none;
-    std::uint32_t last = 0;
-  };
-  LargeArray<Seen> seen(count);
+  // Per name: one past the position where it occurs last so far. The lists are scanned in the
+  // order in which they lie, so a name occurs in the list being scanned when that position lies
+  // within it; 0 for a name not seen yet.
+  LargeArray<std::uint32_t> seen(count, 0);
   LargeArray<std::uint32_t> bucketStart(count + 1, 0);
   std::size_t unmatched = 0;  // last occurrences whose reverse entry is not found
 
@@ -233,19 +231,19 @@ void AdjacencyMap::buildIndex() {
     const Vertex& vertex = vertices[owner];
     const std::uint32_t end = vertex.start + vertex.length;
     for (std::uint32_t position = vertex.start; position < end; ++position) {
-      Seen& name = seen[index[position].name];
-      if (name.list != owner) {
-        name.list = owner;
+      std::uint32_t& afterLast = seen[index[position].name];
+      if (afterLast <= vertex.start) {
         index[position].nextOccurrence = position;
       } else {
-        index[position].nextOccurrence = index[name.last].nextOccurrence;
-        index[name.last].nextOccurrence = position;
+        const std::uint32_t last = afterLast - 1;
+        index[position].nextOccurrence = index[last].nextOccurrence;
+        index[last].nextOccurrence = position;
       }
-      name.last = position;
+      afterLast = position + 1;
     }
     for (std::uint32_t position = vertex.start; position < end; ++position) {
       const VertexId name = index[position].name;
-      if (seen[name].last == position) {
+      if (seen[name] == position + 1) {
         index[position].reverseEntry = none;
         ++unmatched;
         if (name < owner) ++bucketStart[name + 1];
@@ -275,14 +273,13 @@ void AdjacencyMap::buildIndex() {
 
   // For each list, mark every larger list that holds its owner, with the place of the owner's
   // last occurrence there; each larger name of the list then finds its reverse entry among the
-  // marks, and gives its own place to that entry. The marks are few and close together. A loop
-  // is its own reverse entry.
-  for (Seen& name : seen) name.list = none;
+  // marks, and gives its own place to that entry. The marks are few and close together. A mark
+  // left from an earlier list is told apart by the name at its place, which is that list's owner.
+  // A loop is its own reverse entry.
+  LargeArray<std::uint32_t>& marks = seen;
+  for (std::uint32_t& mark : marks) mark = none;
   for (VertexId owner = 0; owner < count; ++owner) {
-    for (std::size_t k = bucketStart[owner + 1]; k < bucketEnd(owner); ++k) {
-      seen[holders[k].owner].list = owner;
-      seen[holders[k].owner].last = holders[k].position;
-    }
+    for (std::size_t k = bucketStart[owner + 1]; k < bucketEnd(owner); ++k) marks[holders[k].owner] = holders[k].position;
     const Vertex& vertex = vertices[owner];
     for (std::uint32_t position = vertex.start; position < vertex.start + vertex.length; ++position) {
       IndexSlot& slot = index[position];
@@ -290,8 +287,8 @@ void AdjacencyMap::buildIndex() {
       if (slot.name == owner) {
         slot.reverseEntry = position;
         --unmatched;
-      } else if (seen[slot.name].list == owner) {
-        slot.reverseEntry = seen[slot.name].last;
+      } else if (marks[slot.name] != none && index[marks[slot.name]].name == owner) {
+        slot.reverseEntry = marks[slot.name];
         index[slot.reverseEntry].reverseEntry = position;
         unmatched -= 2;
       }
