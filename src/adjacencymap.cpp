@@ -59,7 +59,7 @@ void AdjacencyMap::clear() {
   entryCount = 0;
   namesInLists = 0;
   indexCurrent = false;
-  onlyAnswers = false;
+  indexUntouched = false;
   emptiedByRemoval = false;
 }
 
@@ -95,24 +95,11 @@ void AdjacencyMap::assign(VertexId id, const VertexId* neighbors, std::size_t co
 }
 
 void AdjacencyMap::append(VertexId id, VertexId neighbor) {
-  onlyAnswers = false;
-  appendName(id, neighbor, none);
-}
-
-void AdjacencyMap::listBackFromNeighbors(VertexId id) {
-  forEachLastOccurrence(id, [&](std::uint32_t position) {
-    const IndexSlot& slot = index[position];
-    addEntry(slot.name);
-    if (slot.reverseEntry == none) appendName(slot.name, id, position);
-  });
-}
-
-void AdjacencyMap::appendName(VertexId id, VertexId neighbor, std::uint32_t answers) {
   forgetEmptiedRanges();
   if (chains.size() < vertices.size()) chains.resize(vertices.size());
   Chain& chain = chains[id];
   const auto link = static_cast<std::uint32_t>(appended.size());
-  appended.push_back(AppendedName{neighbor, none, answers});
+  appended.push_back(AppendedName{neighbor, none});
   if (chain.last == none) {
     chain.first = link;
   } else {
@@ -122,6 +109,7 @@ void AdjacencyMap::appendName(VertexId id, VertexId neighbor, std::uint32_t answ
   ++ends[id].remaining;
   ++namesInLists;
   indexCurrent = false;
+  indexUntouched = false;
 }
 
 // Every list laid out again as the slots of a new index, in the order of ids, with its appended
@@ -158,19 +146,17 @@ void AdjacencyMap::dropIndex() {
   indexCurrent = false;
 }
 
-// The names that listBackFromNeighbors() appended, and nothing else, changed the lists since they
-// were indexed: each is the only occurrence of its name in its list, and the reverse entry of the
-// last occurrence that it answers. So the index is laid out again in place with them, each list
-// moved by as many names as were appended to the lists before it, and only the answered reverse
-// entries are set anew: the same index as one built from the start, without looking for entries.
-void AdjacencyMap::indexAnswers() {
+// listBackFromNeighbors() has counted the names that each list gets in ends[id].remaining; the
+// index is as built. Each list moves back by as many names as the lists before it get, and the
+// reverse entries move with the lists that they point into; ends[id].end is left where the first
+// name appended to the list of id goes.
+void AdjacencyMap::makeRoomForAnswers() {
   const std::size_t count = vertices.size();
-  if (chains.size() < count) chains.resize(count);
   // Until the end, ends[id].end holds where the list of id begins anew, vertices[id] the old place.
   std::uint32_t start = 0;
   for (VertexId id = 0; id < count; ++id) {
     ends[id].end = start;
-    start += ends[id].remaining;  // no name was removed: the list and its appended names
+    start += ends[id].remaining;  // no name was removed: the list and the names it gets
   }
   const auto shift = [this](VertexId id) { return ends[id].end - vertices[id].start; };
   index.resize(namesInLists);  // within the room kept behind the lists
@@ -179,11 +165,6 @@ void AdjacencyMap::indexAnswers() {
   for (VertexId owner = static_cast<VertexId>(count); owner-- > 0;) {
     const Vertex vertex = vertices[owner];
     const std::uint32_t moveBy = shift(owner);
-    std::uint32_t position = vertex.start + moveBy + vertex.length;
-    for (std::uint32_t link = chains[owner].first; link != none; link = appended[link].next, ++position) {
-      const AppendedName& name = appended[link];
-      index[position] = IndexSlot{name.name, position, name.answers + shift(name.name)};
-    }
     for (std::uint32_t k = vertex.length; k-- > 0;) {
       IndexSlot slot = index[vertex.start + k];
       slot.nextOccurrence += moveBy;
@@ -191,27 +172,20 @@ void AdjacencyMap::indexAnswers() {
       index[vertex.start + moveBy + k] = slot;
     }
   }
-  // Every list is in place: the answered entries can be pointed back at.
-  for (VertexId owner = 0; owner < count; ++owner) {
-    std::uint32_t position = ends[owner].end + vertices[owner].length;
-    for (std::uint32_t link = chains[owner].first; link != none; link = appended[link].next, ++position) {
-      index[index[position].reverseEntry].reverseEntry = position;
-    }
-  }
   for (VertexId id = 0; id < count; ++id) {
-    vertices[id] = Vertex{ends[id].end, ends[id].remaining};
-    ends[id].end += ends[id].remaining;
+    vertices[id].start = ends[id].end;
+    ends[id].end += vertices[id].length;
   }
-  LargeArray<AppendedName>().swap(appended);
-  LargeArray<Chain>().swap(chains);
+}
+
+// Every appended name is in place: each list is whole again.
+void AdjacencyMap::answersPlaced() {
+  for (VertexId id = 0; id < vertices.size(); ++id) vertices[id].length = ends[id].remaining;
   indexCurrent = true;
+  indexUntouched = true;
 }
 
 void AdjacencyMap::buildIndex() {
-  if (onlyAnswers && !indexCurrent && !index.empty()) {
-    indexAnswers();
-    return;
-  }
   // The lists are laid out in the order of ids, so that the passes below, which go through the
   // vertices by id, read the index from front to back. Room is kept behind them for as many
   // names again, untouched until used: the repair appends at most one name for each.
@@ -222,7 +196,6 @@ void AdjacencyMap::buildIndex() {
   // within it; 0 for a name not seen yet.
   LargeArray<std::uint32_t> seen(count, 0);
   LargeArray<std::uint32_t> bucketStart(count + 1, 0);
-  std::size_t unmatched = 0;  // last occurrences whose reverse entry is not found
 
   // Occurrences of each name in each list, chained in order into a ring that stays closed as it
   // grows: a new occurrence goes behind the last one and points where that one pointed, to the
@@ -245,7 +218,6 @@ void AdjacencyMap::buildIndex() {
       const VertexId name = index[position].name;
       if (seen[name] == position + 1) {
         index[position].reverseEntry = none;
-        ++unmatched;
         if (name < owner) ++bucketStart[name + 1];
       }
     }
@@ -286,20 +258,14 @@ void AdjacencyMap::buildIndex() {
       if (slot.reverseEntry == notLast || slot.name < owner) continue;
       if (slot.name == owner) {
         slot.reverseEntry = position;
-        --unmatched;
       } else if (marks[slot.name] != none && index[marks[slot.name]].name == owner) {
         slot.reverseEntry = marks[slot.name];
         index[slot.reverseEntry].reverseEntry = position;
-        unmatched -= 2;
       }
     }
   }
-  // A list whose name does not list its owner back is what the repair appends to, once per such
-  // name: a file that gives each edge once has as many of them as names. Room for them is made
-  // at once, instead of by doubling beside the index.
-  appended.reserve(unmatched);
   indexCurrent = true;
-  onlyAnswers = true;
+  indexUntouched = true;
 }
 
 // The position of the last remaining occurrence of v in the indexed list of u, or none. The walk
@@ -321,7 +287,7 @@ std::uint32_t AdjacencyMap::earlierOccurrence(VertexId u, VertexId v) const {
 
 inline bool AdjacencyMap::removeFirstOccurrence(VertexId owner, std::uint32_t lastPosition) {
   if (lastPosition == none) return false;
-  onlyAnswers = false;
+  indexUntouched = false;
   IndexSlot& last = index[lastPosition];
   const std::uint32_t firstRemaining = last.nextOccurrence;
   if (firstRemaining == none) return false;

@@ -23,10 +23,11 @@
 /// marked, and are passed over from the end of the list.
 ///
 /// Graphs of millions of edges are the common case, so every list is a range of one flat array:
-/// of plain ids while the lists are read, of index slots once they are indexed. Names appended to
-/// a list after it was indexed (the repair's reverse entries) wait in chains of their own until
-/// the next index build moves them into place. Once indexed, each name sits beside its cursor and
-/// the place of its reverse entry, so that a step of the walk touches few cache lines.
+/// of plain ids while the lists are read, of index slots once they are indexed. The repair's
+/// reverse entries go straight into the index, in room kept behind it; other names appended to a
+/// list after it was indexed wait in chains of their own until the next index build moves them
+/// into place. Once indexed, each name sits beside its cursor and the place of its reverse entry,
+/// so that a step of the walk touches few cache lines.
 class AdjacencyMap {
  public:
   /// The vertex of `name`, which is given an entry with an empty list when it has none.
@@ -103,9 +104,16 @@ class AdjacencyMap {
     });
   }
 
-  /// Gives every distinct name that the list of `id` held when the index was built an entry, in
-  /// order, and appends `id` to the list of each of those names that did not list `id` back.
-  void listBackFromNeighbors(VertexId id);
+  /// Stands for no vertex.
+  static constexpr VertexId noVertex = 0xFFFFFFFFu;
+  /// For the vertices vertexAt(0), vertexAt(1) and on, up to the first noVertex, in turn: gives the
+  /// vertex an entry, gives every distinct name in its list an entry, in order, and appends the
+  /// vertex to the list of each of those names that did not list it back. Whether a name lists a
+  /// vertex back is read from the lists as they stood before, never from a name appended here.
+  /// vertexAt must give the same vertices when asked again. The lists are then indexed as they
+  /// stand.
+  template <typename VertexAt>
+  void listBackFromNeighbors(VertexAt vertexAt);
 
   /// Removes the first occurrence of v from the list of u and the first occurrence of u from the
   /// list of v. Returns whether anything was removed. Gives u and v entries when they have none.
@@ -146,7 +154,6 @@ class AdjacencyMap {
   struct AppendedName {
     VertexId name;
     std::uint32_t next;
-    std::uint32_t answers;  // for listBackFromNeighbors(): the last occurrence that it lists back
   };
 
   // Calls visit(position) for the last occurrence of every distinct name that the list of `id`
@@ -160,8 +167,8 @@ class AdjacencyMap {
     }
   }
   void growTo(std::size_t vertexCount);
-  void appendName(VertexId id, VertexId neighbor, std::uint32_t answers);
-  void indexAnswers();
+  void makeRoomForAnswers();
+  void answersPlaced();
   void prepareRecords(const VertexId* ids, std::size_t count);
   void forgetEmptiedRanges();
   LargeArray<IndexSlot> compactLists(std::size_t room);
@@ -182,7 +189,40 @@ class AdjacencyMap {
   std::size_t entryCount = 0;
   std::size_t namesInLists = 0;     // the names not removed, in all lists together
   bool indexCurrent = false;        // whether the index holds every list as it stands
-  bool onlyAnswers = false;         // whether the index changed since it was built only by the
-                                    // names that listBackFromNeighbors() appended
+  bool indexUntouched = false;      // whether, besides, no name was removed since it was built
   bool emptiedByRemoval = false;    // whether removal emptied every list and freed the index
 };
+
+// The names that each list gets are counted first, and the lists moved back to make room for
+// them in the index; then they are set in place, in the same order.
+template <typename VertexAt>
+void AdjacencyMap::listBackFromNeighbors(VertexAt vertexAt) {
+  if (!indexCurrent || !indexUntouched) buildIndex();
+  std::size_t visited = 0;
+  std::size_t answers = 0;
+  for (VertexId id; (id = vertexAt(visited)) != noVertex; ++visited) {
+    addEntry(id);
+    forEachLastOccurrence(id, [&](std::uint32_t position) {
+      const IndexSlot& slot = index[position];
+      addEntry(slot.name);
+      if (slot.reverseEntry != none) return;
+      ++ends[slot.name].remaining;
+      ++answers;
+    });
+  }
+  if (answers == 0) return;  // every list already lists its neighbours back
+  namesInLists += answers;
+  makeRoomForAnswers();
+  // ends[id].end is where the next name appended to the list of id goes.
+  for (std::size_t position = 0; position < visited; ++position) {
+    const VertexId id = vertexAt(position);
+    forEachLastOccurrence(id, [&](std::uint32_t at) {
+      IndexSlot& slot = index[at];
+      if (slot.reverseEntry != none) return;
+      const std::uint32_t answer = ends[slot.name].end++;
+      index[answer] = IndexSlot{id, answer, at};
+      slot.reverseEntry = answer;
+    });
+  }
+  answersPlaced();
+}

@@ -352,9 +352,8 @@ void EulerSolver::verifyAdjacency() {
       listedDegrees.push_back(AdjacencyInfo.degree(Vertices.idAt(position)));
     }
   }
-  for (std::size_t position = 0; withinReach(position); ++position) {
-    AdjacencyInfo.listBackFromNeighbors(AdjacencyInfo.addEntry(Vertices.idAt(position)));
-  }
+  AdjacencyInfo.listBackFromNeighbors(
+      [&](std::size_t position) { return withinReach(position) ? Vertices.idAt(position) : AdjacencyMap::noVertex; });
 
   std::int64_t degreeSum = 0;
   bool allEven = true;

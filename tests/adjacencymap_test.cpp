@@ -217,7 +217,8 @@ TEST(AdjacencyMap, EveryOperationMatchesPlainLists) {
 
 // The repair's reverse entries, appended by listBackFromNeighbors() for some of the lists in
 // turn, then a walk that uses up every edge it can reach and removals of edges listed any way:
-// compared after each step with plain lists from which removal erases the first occurrence.
+// compared after the repair and after each step with plain lists from which removal erases the
+// first occurrence.
 TEST(AdjacencyMap, ListingBackMatchesPlainLists) {
   std::mt19937 random(20261222);
   for (int graph = 0; graph < 60; ++graph) {
@@ -228,12 +229,19 @@ TEST(AdjacencyMap, ListingBackMatchesPlainLists) {
     std::vector<Ids> lists = assignRandomLists(map, vertexCount, random, someVertex);
     map.buildIndex();
     const std::vector<Ids> indexed = lists;
+    Ids reached;
     for (VertexId id = 0; id < vertexCount; ++id) {
       if (random() % 5 == 0) continue;  // a list that the repair does not reach
-      map.listBackFromNeighbors(id);
+      reached.push_back(id);
       for (const auto& [neighbor, listsBack] : distinctIn(indexed, id)) {
         if (!listsBack) lists[neighbor].push_back(id);
       }
+    }
+    map.listBackFromNeighbors(
+        [&](std::size_t position) { return position < reached.size() ? reached[position] : AdjacencyMap::noVertex; });
+    for (VertexId id = 0; id < vertexCount; ++id) {
+      ASSERT_EQ(listOf(map, id), lists[id]) << id;
+      ASSERT_EQ(map.degree(id), lists[id].size()) << id;
     }
     for (int step = 0; step < 300; ++step) {
       const VertexId u = someVertex();
