@@ -191,11 +191,16 @@ void AdjacencyMap::buildIndex() {
   // names again, untouched until used: the repair appends at most one name for each.
   index = compactLists(2 * namesInLists);
   const std::size_t count = vertices.size();
+  // When every list is short, a reverse entry is looked for in its list, which needs no memory
+  // of its own; otherwise the entries are gathered by name first (below).
+  std::uint32_t longest = 0;
+  for (const Vertex& vertex : vertices) longest = vertex.length > longest ? vertex.length : longest;
+  const bool lookThrough = longest <= shortList;
   // Per name: one past the position where it occurs last so far. The lists are scanned in the
   // order in which they lie, so a name occurs in the list being scanned when that position lies
   // within it; 0 for a name not seen yet.
   LargeArray<std::uint32_t> seen(count, 0);
-  LargeArray<std::uint32_t> bucketStart(count + 1, 0);
+  LargeArray<std::uint32_t> bucketStart(lookThrough ? 0 : count + 1, 0);
 
   // Occurrences of each name in each list, chained in order into a ring that stays closed as it
   // grows: a new occurrence goes behind the last one and points where that one pointed, to the
@@ -218,14 +223,35 @@ void AdjacencyMap::buildIndex() {
       const VertexId name = index[position].name;
       if (seen[name] == position + 1) {
         index[position].reverseEntry = none;
-        if (name < owner) ++bucketStart[name + 1];
+        if (!lookThrough && name < owner) ++bucketStart[name + 1];
       }
     }
   }
-
   // The two reverse entries of a pair of lists that hold each other's owners are set together,
-  // from the list of the smaller owner. So only the last occurrences of smaller names are
-  // gathered, grouped by the name they hold: the lists of larger owners that hold each name.
+  // from the list of the smaller owner; a loop is its own reverse entry.
+  if (lookThrough) {
+    LargeArray<std::uint32_t>().swap(seen);
+    for (VertexId owner = 0; owner < count; ++owner) {
+      const Vertex& vertex = vertices[owner];
+      for (std::uint32_t position = vertex.start; position < vertex.start + vertex.length; ++position) {
+        IndexSlot& slot = index[position];
+        if (slot.reverseEntry == notLast || slot.name < owner) continue;
+        const Vertex& other = vertices[slot.name];
+        for (std::uint32_t at = other.start + other.length; at-- > other.start;) {
+          if (index[at].name != owner) continue;
+          slot.reverseEntry = at;
+          index[at].reverseEntry = position;
+          break;
+        }
+      }
+    }
+    indexCurrent = true;
+    indexUntouched = true;
+    return;
+  }
+
+  // The last occurrences of smaller names are gathered, grouped by the name they hold: the
+  // lists of larger owners that hold each name.
   struct Holder {
     VertexId owner;
     std::uint32_t position;
@@ -247,7 +273,6 @@ void AdjacencyMap::buildIndex() {
   // last occurrence there; each larger name of the list then finds its reverse entry among the
   // marks, and gives its own place to that entry. The marks are few and close together. A mark
   // left from an earlier list is told apart by the name at its place, which is that list's owner.
-  // A loop is its own reverse entry.
   LargeArray<std::uint32_t>& marks = seen;
   for (std::uint32_t& mark : marks) mark = none;
   for (VertexId owner = 0; owner < count; ++owner) {

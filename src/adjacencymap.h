@@ -134,6 +134,8 @@ class AdjacencyMap {
     std::uint32_t reverseEntry;
   };
   static constexpr std::uint32_t notLast = 0xFFFFFFFFu;
+  // The index build looks through the lists for reverse entries when none is longer than this.
+  static constexpr std::uint32_t shortList = 8;
 
   // The list of a vertex is the positions [start, start + length), then its chain in `appended`.
   struct Vertex {

@@ -119,6 +119,26 @@ TEST(AdjacencyMap, AStaleIndexAnswersForTheListsItWasBuiltFrom) {
   EXPECT_EQ(distinctOf(map, a), Distinct{});
 }
 
+// A list that lists one smaller vertex back and not another, short enough to be looked through
+// for its reverse entries, or long enough to have them gathered first.
+TEST(AdjacencyMap, AListListsBackOnlyTheNamesItHolds) {
+  for (const std::size_t others : {1, 12}) {
+    SCOPED_TRACE(others);
+    AdjacencyMap map;
+    const VertexId a = map.lookup("a"), b = map.lookup("b"), c = map.lookup("c"), d = map.lookup("d");
+    Ids listOfC = {a};
+    listOfC.insert(listOfC.end(), others, d);
+    const Ids listOfAB = {c};
+    map.assign(a, listOfAB.data(), listOfAB.size());
+    map.assign(b, listOfAB.data(), listOfAB.size());
+    map.assign(c, listOfC.data(), listOfC.size());
+    map.buildIndex();
+    EXPECT_EQ(distinctOf(map, a), (Distinct{{c, true}}));
+    EXPECT_EQ(distinctOf(map, b), (Distinct{{c, false}}));
+    EXPECT_EQ(distinctOf(map, c), (Distinct{{a, true}, {d, false}}));
+  }
+}
+
 // Once every list is empty, names can still be appended and removed.
 TEST(AdjacencyMap, ListsEmptiedByRemovalTakeNamesAgain) {
   AdjacencyMap map;
@@ -140,13 +160,14 @@ TEST(AdjacencyMap, ListsEmptiedByRemovalTakeNamesAgain) {
 }
 
 // Random lists for `vertexCount` vertices named v0, v1, ..., assigned to `map`: names drawn by
-// someVertex(), the first list up to 40 long, the others up to 8.
+// someVertex(), up to 7 long; in three maps of four, the first and the last list up to 40 long.
 template <typename Draw>
 std::vector<Ids> assignRandomLists(AdjacencyMap& map, VertexId vertexCount, std::mt19937& random, Draw someVertex) {
   std::vector<Ids> lists(vertexCount);
   for (VertexId id = 0; id < vertexCount; ++id) EXPECT_EQ(map.lookup("v" + std::to_string(id)), id);
+  const bool longLists = random() % 4 != 0;
   for (VertexId id = 0; id < vertexCount; ++id) {
-    const std::size_t length = random() % (id == 0 ? 40 : 8);
+    const std::size_t length = random() % (longLists && (id == 0 || id + 1 == vertexCount) ? 40 : 8);
     for (std::size_t k = 0; k < length; ++k) lists[id].push_back(someVertex());
     map.assign(id, lists[id].data(), lists[id].size());
   }
