@@ -260,10 +260,13 @@ TEST(AdjacencyMap, ListingBackMatchesPlainLists) {
     }
     map.listBackFromNeighbors(
         [&](std::size_t position) { return position < reached.size() ? reached[position] : AdjacencyMap::noVertex; });
-    for (VertexId id = 0; id < vertexCount; ++id) {
-      ASSERT_EQ(listOf(map, id), lists[id]) << id;
-      ASSERT_EQ(map.degree(id), lists[id].size()) << id;
-    }
+    const auto compare = [&] {
+      for (VertexId id = 0; id < vertexCount; ++id) {
+        ASSERT_EQ(listOf(map, id), lists[id]) << id;
+        ASSERT_EQ(map.degree(id), lists[id].size()) << id;
+      }
+    };
+    compare();
     for (int step = 0; step < 300; ++step) {
       const VertexId u = someVertex();
       if (random() % 6 == 0) {
@@ -278,10 +281,7 @@ TEST(AdjacencyMap, ListingBackMatchesPlainLists) {
         eraseFirst(lists[v], u);
         ASSERT_TRUE(map.removeEdge(u, v));
       }
-      for (VertexId id = 0; id < vertexCount; ++id) {
-        ASSERT_EQ(listOf(map, id), lists[id]) << id;
-        ASSERT_EQ(map.degree(id), lists[id].size()) << id;
-      }
+      compare();
     }
   }
 }
