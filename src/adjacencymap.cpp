@@ -54,8 +54,6 @@ void AdjacencyMap::clear() {
   withEntry.clear();
   plain.clear();
   index.clear();
-  appended.clear();
-  chains.clear();
   entryCount = 0;
   namesInLists = 0;
   indexCurrent = false;
@@ -90,30 +88,11 @@ void AdjacencyMap::assign(VertexId id, const VertexId* neighbors, std::size_t co
   vertex.start = static_cast<std::uint32_t>(plain.size());
   vertex.length = static_cast<std::uint32_t>(count);
   ends[id] = ListEnd{vertex.start + vertex.length, vertex.length};
-  if (id < chains.size()) chains[id] = Chain{};
   plain.insert(plain.end(), neighbors, neighbors + count);
 }
 
-void AdjacencyMap::append(VertexId id, VertexId neighbor) {
-  forgetEmptiedRanges();
-  if (chains.size() < vertices.size()) chains.resize(vertices.size());
-  Chain& chain = chains[id];
-  const auto link = static_cast<std::uint32_t>(appended.size());
-  appended.push_back(AppendedName{neighbor, none});
-  if (chain.last == none) {
-    chain.first = link;
-  } else {
-    appended[chain.last].next = link;
-  }
-  chain.last = link;
-  ++ends[id].remaining;
-  ++namesInLists;
-  indexCurrent = false;
-  indexUntouched = false;
-}
-
-// Every list laid out again as the slots of a new index, in the order of ids, with its appended
-// names behind it and without the names that were removed; the lists' places are set to match.
+// Every list laid out again as the slots of a new index, in the order of ids, without the names
+// that were removed; the lists' places are set to match.
 LargeArray<AdjacencyMap::IndexSlot> AdjacencyMap::compactLists(std::size_t room) {
   forgetEmptiedRanges();
   // Each list yields the names that remain in it, namesInLists in all.
@@ -130,20 +109,18 @@ LargeArray<AdjacencyMap::IndexSlot> AdjacencyMap::compactLists(std::size_t room)
     start += vertex.length;
     ends[id].end = start;
   }
-  LargeArray<AppendedName>().swap(appended);
-  LargeArray<Chain>().swap(chains);
   LargeArray<VertexId>().swap(plain);
   return slots;
 }
 
 // The lists go back to plain ids, as they are read.
 void AdjacencyMap::dropIndex() {
+  indexCurrent = false;  // even an index of no names says nothing of a list assigned after it
   if (index.empty()) return;
   const LargeArray<IndexSlot> slots = compactLists(0);
   LargeArray<IndexSlot>().swap(index);
   plain.reserve(slots.size());
   for (const IndexSlot& slot : slots) plain.push_back(slot.name);
-  indexCurrent = false;
 }
 
 // listBackFromNeighbors() has counted the names that each list gets in ends[id].remaining; the
@@ -178,7 +155,7 @@ void AdjacencyMap::makeRoomForAnswers() {
   }
 }
 
-// Every appended name is in place: each list is whole again.
+// Every name that listBackFromNeighbors() gave a list is in place: each list is whole again.
 void AdjacencyMap::answersPlaced() {
   for (VertexId id = 0; id < vertices.size(); ++id) vertices[id].length = ends[id].remaining;
   indexCurrent = true;

@@ -24,10 +24,9 @@
 ///
 /// Graphs of millions of edges are the common case, so every list is a range of one flat array:
 /// of plain ids while the lists are read, of index slots once they are indexed. The repair's
-/// reverse entries go straight into the index, in room kept behind it; other names appended to a
-/// list after it was indexed wait in chains of their own until the next index build moves them
-/// into place. Once indexed, each name sits beside its cursor and the place of its reverse entry,
-/// so that a step of the walk touches few cache lines.
+/// reverse entries go straight into the index, in room kept behind it. Once indexed, each name
+/// sits beside its cursor and the place of its reverse entry, so that a step of the walk touches
+/// few cache lines.
 class AdjacencyMap {
  public:
   /// The vertex of `name`, which is given an entry with an empty list when it has none.
@@ -65,7 +64,6 @@ class AdjacencyMap {
   std::size_t degree(VertexId id) const { return ends[id].remaining; }
   /// The last name in the list of `id`, which must not be empty.
   VertexId lastNeighbor(VertexId id) const {
-    if (!indexCurrent && id < chains.size() && chains[id].last != none) return appended[chains[id].last].name;
     const std::uint32_t last = ends[id].end - 1;
     return index.empty() ? plain[last] : index[last].name;
   }
@@ -82,27 +80,14 @@ class AdjacencyMap {
         if (index[position].nextOccurrence != none) visit(index[position].name);
       }
     }
-    if (id >= chains.size()) return;
-    for (std::uint32_t link = chains[id].first; link != none; link = appended[link].next) visit(appended[link].name);
   }
 
   /// Makes the `count` ids from `neighbors` the list of `id`, in place of the list it had, and
   /// gives `id` an entry.
   void assign(VertexId id, const VertexId* neighbors, std::size_t count);
-  /// Appends `neighbor` to the list of `id`.
-  void append(VertexId id, VertexId neighbor);
 
-  /// Indexes the lists as they stand; forEachDistinctNeighbor() reads this index.
+  /// Indexes the lists as they stand.
   void buildIndex();
-  /// Calls visit(neighbour, listsBack) once for every distinct name that the list of `id` held
-  /// when the index was built; listsBack tells whether that neighbour's list then held `id`.
-  /// Names appended since are not visited.
-  template <typename Visit>
-  void forEachDistinctNeighbor(VertexId id, Visit visit) const {
-    forEachLastOccurrence(id, [&](std::uint32_t position) {
-      visit(index[position].name, index[position].reverseEntry != none);
-    });
-  }
 
   /// Stands for no vertex.
   static constexpr VertexId noVertex = 0xFFFFFFFFu;
@@ -137,25 +122,16 @@ class AdjacencyMap {
   // The index build looks through the lists for reverse entries when none is longer than this.
   static constexpr std::uint32_t shortList = 8;
 
-  // The list of a vertex is the positions [start, start + length), then its chain in `appended`.
+  // The list of a vertex is the positions [start, start + length).
   struct Vertex {
     std::uint32_t start = 0;
     std::uint32_t length = 0;
-  };
-  // The first and last of the names appended to a list, in `appended`.
-  struct Chain {
-    std::uint32_t first = none;
-    std::uint32_t last = none;
   };
   // What every step of the walk reads of a list, kept apart from the rest so that it takes little
   // room in the cache.
   struct ListEnd {
     std::uint32_t end = 0;        // one past the last position of a name not removed
-    std::uint32_t remaining = 0;  // names not removed, appended ones included
-  };
-  struct AppendedName {
-    VertexId name;
-    std::uint32_t next;
+    std::uint32_t remaining = 0;  // names not removed
   };
 
   // Calls visit(position) for the last occurrence of every distinct name that the list of `id`
@@ -186,8 +162,6 @@ class AdjacencyMap {
   LargeArray<char> withEntry;   // by id
   LargeArray<VertexId> plain;   // the lists while they are not indexed
   LargeArray<IndexSlot> index;  // the lists once they are indexed; see above
-  LargeArray<AppendedName> appended;
-  LargeArray<Chain> chains;  // by id, only while names wait in `appended`: most files need none
   std::size_t entryCount = 0;
   std::size_t namesInLists = 0;     // the names not removed, in all lists together
   bool indexCurrent = false;        // whether the index holds every list as it stands

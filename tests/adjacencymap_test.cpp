@@ -20,14 +20,8 @@ Ids listOf(const AdjacencyMap& map, VertexId id) {
 
 using Distinct = std::vector<std::pair<VertexId, bool>>;
 
-Distinct distinctOf(const AdjacencyMap& map, VertexId id) {
-  Distinct distinct;
-  map.forEachDistinctNeighbor(id, [&](VertexId neighbor, bool listsBack) { distinct.emplace_back(neighbor, listsBack); });
-  return distinct;
-}
-
-// What forEachDistinctNeighbor() gives for `lists`: each name once, in the order of its last
-// occurrence, with whether its own list holds the owner.
+// Each distinct name of the list of `id` in `lists`, once, in the order of its last occurrence,
+// with whether its own list holds `id`.
 Distinct distinctIn(const std::vector<Ids>& lists, VertexId id) {
   Distinct distinct;
   const Ids& list = lists[id];
@@ -37,6 +31,21 @@ Distinct distinctIn(const std::vector<Ids>& lists, VertexId id) {
     distinct.emplace_back(list[k], std::find(back.begin(), back.end(), id) != back.end());
   }
   return distinct;
+}
+
+// What listBackFromNeighbors() over the vertices `reached`, in turn, makes of `lists`.
+void listBack(std::vector<Ids>& lists, const Ids& reached) {
+  const std::vector<Ids> before = lists;
+  for (const VertexId id : reached) {
+    for (const auto& [neighbor, listsBack] : distinctIn(before, id)) {
+      if (!listsBack) lists[neighbor].push_back(id);
+    }
+  }
+}
+
+void listBack(AdjacencyMap& map, const Ids& reached) {
+  map.listBackFromNeighbors(
+      [&](std::size_t position) { return position < reached.size() ? reached[position] : AdjacencyMap::noVertex; });
 }
 
 bool eraseFirst(Ids& list, VertexId name) {
@@ -87,36 +96,29 @@ TEST(AdjacencyMap, NamesAreComparedByteForByte) {
   EXPECT_EQ(map.size(), 5u);
 }
 
-// An index built before the repair's reverse entries still answers for the lists as the file
-// gave them, while the lists, their last names and the removals see the appended names.
-TEST(AdjacencyMap, AStaleIndexAnswersForTheListsItWasBuiltFrom) {
+// A list assigned after the lists were indexed, even when they held no name, is read and
+// removed from as assigned.
+TEST(AdjacencyMap, AListAssignedAfterIndexingIsReadAsAssigned) {
   AdjacencyMap map;
   const VertexId a = map.lookup("a"), b = map.lookup("b"), c = map.lookup("c");
+  map.buildIndex();
   const Ids listOfA = {b, c, b};
   map.assign(a, listOfA.data(), listOfA.size());
-  map.assign(b, nullptr, 0);
-  map.buildIndex();
-  EXPECT_EQ(distinctOf(map, a), (Distinct{{c, false}, {b, false}}));
-  map.append(b, a);
-  map.append(c, a);
-  map.append(c, a);
-  EXPECT_EQ(distinctOf(map, a), (Distinct{{c, false}, {b, false}}));
-  EXPECT_EQ(distinctOf(map, c), Distinct{});  // c had no list then
-  EXPECT_EQ(listOf(map, c), (Ids{a, a}));
-  EXPECT_EQ(map.lastNeighbor(b), a);
-  EXPECT_EQ(map.degree(c), 2u);
+  EXPECT_EQ(map.lastNeighbor(a), b);
+  EXPECT_TRUE(map.removeEdge(a, b));
+  EXPECT_EQ(listOf(map, a), (Ids{c, b}));
+  const Ids listOfC = {a, a};
+  map.assign(c, listOfC.data(), listOfC.size());
+  EXPECT_EQ(listOf(map, a), (Ids{c, b}));
   EXPECT_TRUE(map.removeEdge(c, a));
-  EXPECT_EQ(listOf(map, a), (Ids{b, b}));
-  EXPECT_EQ(listOf(map, c), Ids{a});
-  EXPECT_TRUE(map.removeEdge(b, a));
   EXPECT_EQ(listOf(map, a), Ids{b});
-  EXPECT_EQ(listOf(map, b), Ids{});
-  // A list assigned anew leaves the index behind: it has nothing to say of it.
+  EXPECT_EQ(listOf(map, c), Ids{a});
   const Ids newList = {c};
   map.assign(a, newList.data(), newList.size());
   EXPECT_EQ(listOf(map, a), Ids{c});
-  EXPECT_EQ(listOf(map, c), Ids{a});
-  EXPECT_EQ(distinctOf(map, a), Distinct{});
+  EXPECT_EQ(map.degree(a), 1u);
+  EXPECT_TRUE(map.removeEdge(a, c));
+  EXPECT_EQ(listOf(map, c), Ids{});
 }
 
 // A list that lists one smaller vertex back and not another, short enough to be looked through
@@ -132,26 +134,28 @@ TEST(AdjacencyMap, AListListsBackOnlyTheNamesItHolds) {
     map.assign(a, listOfAB.data(), listOfAB.size());
     map.assign(b, listOfAB.data(), listOfAB.size());
     map.assign(c, listOfC.data(), listOfC.size());
-    map.buildIndex();
-    EXPECT_EQ(distinctOf(map, a), (Distinct{{c, true}}));
-    EXPECT_EQ(distinctOf(map, b), (Distinct{{c, false}}));
-    EXPECT_EQ(distinctOf(map, c), (Distinct{{a, true}, {d, false}}));
+    listBack(map, Ids{a, b, c, d});
+    EXPECT_EQ(listOf(map, a), Ids{c});
+    EXPECT_EQ(listOf(map, b), Ids{c});
+    listOfC.push_back(b);
+    EXPECT_EQ(listOf(map, c), listOfC);
+    EXPECT_EQ(listOf(map, d), Ids{c});
   }
 }
 
-// Once every list is empty, names can still be appended and removed.
-TEST(AdjacencyMap, ListsEmptiedByRemovalTakeNamesAgain) {
+// Once every list is empty, lists can be assigned and removed from again.
+TEST(AdjacencyMap, ListsEmptiedByRemovalCanBeAssignedAgain) {
   AdjacencyMap map;
   const VertexId a = map.lookup("a"), b = map.lookup("b");
   const Ids one = {b};
   map.assign(a, one.data(), one.size());
-  map.buildIndex();
-  map.append(b, a);
+  listBack(map, Ids{a});
   EXPECT_TRUE(map.removeEdge(a, b));
   EXPECT_EQ(map.degree(a) + map.degree(b), 0u);
   EXPECT_FALSE(map.removeEdge(a, b));
-  map.append(a, a);
-  map.append(b, a);
+  const Ids loop = {a};
+  map.assign(a, loop.data(), loop.size());
+  map.assign(b, loop.data(), loop.size());
   EXPECT_EQ(listOf(map, a), Ids{a});
   EXPECT_EQ(map.lastNeighbor(a), a);
   EXPECT_TRUE(map.removeEdge(a, a));
@@ -174,6 +178,16 @@ std::vector<Ids> assignRandomLists(AdjacencyMap& map, VertexId vertexCount, std:
   return lists;
 }
 
+// Vertices that the repair reaches, in the order given: some of the `vertexCount`, shuffled.
+Ids someReached(VertexId vertexCount, std::mt19937& random) {
+  Ids reached;
+  for (VertexId id = 0; id < vertexCount; ++id) {
+    if (random() % 5 != 0) reached.push_back(id);
+  }
+  if (random() % 2 == 0) std::shuffle(reached.begin(), reached.end(), random);
+  return reached;
+}
+
 // Random multigraphs with loops and parallel edges, some listed one way only, some vertices
 // of high degree, changed by every operation of the map in turn and compared after each with
 // plain lists from which removal erases the first occurrence.
@@ -194,44 +208,43 @@ TEST(AdjacencyMap, EveryOperationMatchesPlainLists) {
         }
       }
     };
-    for (int round = 0; round < 4; ++round) {
-      map.buildIndex();
-      const std::vector<Ids> indexed = lists;
-      bool removedSinceIndexed = false;  // a removal after an append builds the index again
-      for (VertexId id = 0; id < vertexCount; ++id) ASSERT_EQ(distinctOf(map, id), distinctIn(indexed, id)) << id;
-      for (int step = 0; step < 200; ++step) {
-        const VertexId u = someVertex();
-        switch (random() % 8) {
-          case 0: {  // a reverse entry, as the repair adds it
-            const VertexId v = someVertex();
-            map.append(u, v);
-            lists[u].push_back(v);
-            for (VertexId id = 0; id < vertexCount && !removedSinceIndexed; ++id) {
-              ASSERT_EQ(distinctOf(map, id), distinctIn(indexed, id)) << id;
-            }
-            break;
-          }
-          case 1: {  // an edge that may be listed on one side, both or neither
-            const VertexId v = someVertex();
-            bool removed = eraseFirst(lists[u], v);
-            removed = eraseFirst(lists[v], u) || removed;
-            ASSERT_EQ(map.removeEdge(u, v), removed) << u << ' ' << v;
-            removedSinceIndexed = true;
-            break;
-          }
-          default: {  // the walk's step
-            if (lists[u].empty()) break;
-            const VertexId v = map.lastNeighbor(u);
-            ASSERT_EQ(v, lists[u].back());
-            eraseFirst(lists[u], v);
-            eraseFirst(lists[v], u);
-            ASSERT_TRUE(map.removeEdge(u, v));
-            removedSinceIndexed = true;
-            break;
-          }
+    for (int step = 0; step < 800; ++step) {
+      const VertexId u = someVertex();
+      switch (random() % 16) {
+        case 0: {  // the repair's reverse entries, after whatever came before
+          const Ids reached = someReached(vertexCount, random);
+          listBack(lists, reached);
+          listBack(map, reached);
+          break;
         }
-        compare();
+        case 1: {  // a list read anew
+          lists[u].clear();
+          for (std::size_t length = random() % 8; length > 0; --length) lists[u].push_back(someVertex());
+          map.assign(u, lists[u].data(), lists[u].size());
+          break;
+        }
+        case 2:
+          map.buildIndex();
+          break;
+        case 3:
+        case 4: {  // an edge that may be listed on one side, both or neither
+          const VertexId v = someVertex();
+          bool removed = eraseFirst(lists[u], v);
+          removed = eraseFirst(lists[v], u) || removed;
+          ASSERT_EQ(map.removeEdge(u, v), removed) << u << ' ' << v;
+          break;
+        }
+        default: {  // the walk's step
+          if (lists[u].empty()) break;
+          const VertexId v = map.lastNeighbor(u);
+          ASSERT_EQ(v, lists[u].back());
+          eraseFirst(lists[u], v);
+          eraseFirst(lists[v], u);
+          ASSERT_TRUE(map.removeEdge(u, v));
+          break;
+        }
       }
+      compare();
     }
   }
 }
@@ -248,18 +261,10 @@ TEST(AdjacencyMap, ListingBackMatchesPlainLists) {
     AdjacencyMap map;
     const auto someVertex = [&] { return static_cast<VertexId>(random() % (random() % 4 == 0 ? 2 : vertexCount)); };
     std::vector<Ids> lists = assignRandomLists(map, vertexCount, random, someVertex);
-    map.buildIndex();
-    const std::vector<Ids> indexed = lists;
-    Ids reached;
-    for (VertexId id = 0; id < vertexCount; ++id) {
-      if (random() % 5 == 0) continue;  // a list that the repair does not reach
-      reached.push_back(id);
-      for (const auto& [neighbor, listsBack] : distinctIn(indexed, id)) {
-        if (!listsBack) lists[neighbor].push_back(id);
-      }
-    }
-    map.listBackFromNeighbors(
-        [&](std::size_t position) { return position < reached.size() ? reached[position] : AdjacencyMap::noVertex; });
+    if (random() % 2 == 0) map.buildIndex();
+    const Ids reached = someReached(vertexCount, random);
+    listBack(lists, reached);
+    listBack(map, reached);
     const auto compare = [&] {
       for (VertexId id = 0; id < vertexCount; ++id) {
         ASSERT_EQ(listOf(map, id), lists[id]) << id;
