@@ -28,8 +28,9 @@ constexpr WordCharacters wordCharacters;
 
 bool isWordCharacter(unsigned char c) { return wordCharacters.of[c]; }
 
-// The end of the run of word characters that begins at `from`, at most `last`.
-std::size_t wordEnd(const char* bytes, std::size_t from, std::size_t last) {
+// The end of the run of word characters that begins at `from`, at most `last`. Inline, so that a
+// loop that calls it for every name sets up its constants once.
+[[gnu::always_inline]] inline std::size_t wordEnd(const char* bytes, std::size_t from, std::size_t last) {
   std::size_t end = from;
 #if defined(__SSE2__)
   // Sixteen bytes at a time while they lie before `last`: a name is mostly looked through at once.
@@ -155,6 +156,7 @@ std::size_t LineTokenizer::takeWords(const char* bytes, std::size_t from, std::s
   char* to = start;
   const std::size_t offset = out.bytes.size();
   unsigned count = stored;
+  std::size_t* const ends = out.ends.data();
   std::size_t i = from;
   while (i < last && count < capacity) {
     const auto c = static_cast<unsigned char>(bytes[i]);
@@ -175,7 +177,7 @@ std::size_t LineTokenizer::takeWords(const char* bytes, std::size_t from, std::s
     to += end - i;
     i = end;
     if (whole) {
-      out.ends[count++] = offset + static_cast<std::size_t>(to - start);
+      ends[count++] = offset + static_cast<std::size_t>(to - start);
     } else {
       state = State::plain;
     }
