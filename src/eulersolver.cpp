@@ -322,9 +322,9 @@ void EulerSolver::readAdjacencyLine(LineTokens& line) {
     if (isColon(tokens[k])) continue;
     tokenIds[neighborCount++] = tokenIds[k];
     if (sharedStart) {
-      out << start << tokens[k] << ')' << lineBreak;
+      out.putLine(start, tokens[k], ')');
     } else {
-      out << '(' << thisVertex << ',' << tokens[k] << ')' << lineBreak;
+      out.putLine('(', thisVertex, ',', tokens[k], ')');
     }
   }
   AdjacencyInfo.assign(thisId, tokenIds.data(), neighborCount);
@@ -432,7 +432,7 @@ bool EulerSolver::stitchCircuit(const Circuit& newCircuit, Circuit& oldCircuit) 
 void EulerSolver::printWalk(const Walk& walk) {
   WalkLineStart start;
   forEachNameIn(AdjacencyInfo.names(), walk, [&](std::string_view name) {
-    out << start.text() << name << lineBreak;
+    out.putLine(start.text(), name);
     start.next();
   });
 }
@@ -482,7 +482,7 @@ void EulerSolver::traceEnd(SearchTrace::Outcome outcome) {
 
 void EulerSolver::printCircuit() {
   const Narration::Operation operation(out);
-  forEachNameIn(AdjacencyInfo.names(), solution, [&](std::string_view name) { out << name << lineBreak; });
+  forEachNameIn(AdjacencyInfo.names(), solution, [&](std::string_view name) { out.putLine(name); });
 }
 
 // What the caller's circuit gets is the same as if every walk and stitch had been made in it.

@@ -74,10 +74,25 @@ class Narration {
   }
   Narration& operator<<(LineBreak) {
     line.push_back('\n');
-    ++linesEnded;
-    queuedEnds[queued++] = line.size();
-    if (queued == burst) writeQueued();
+    lineEnded();
     return *this;
+  }
+
+  /// Puts each of the `pieces`, texts and characters, and ends the line: the same as << of each
+  /// and then lineBreak, but the room for them all is looked for once, and no piece waits for
+  /// the one before to be counted in. For the lines printed by the million.
+  template <typename... Pieces>
+  void putLine(const Pieces&... pieces) {
+    const std::size_t size = (sizeOf(pieces) + ... + 1);
+    if (size > longText) {
+      (*this << ... << pieces) << lineBreak;
+      return;
+    }
+    char* to = line.prepare(size);
+    ((to = copied(to, pieces)), ...);
+    *to = '\n';
+    line.commit(size);
+    lineEnded();
   }
 
   /// Writes the queued lines, then the line begun, without a line break: a prompt reaches the
@@ -96,6 +111,21 @@ class Narration {
   const char* errorText() const;
 
  private:
+  static std::size_t sizeOf(std::string_view text) { return text.size(); }
+  static std::size_t sizeOf(char) { return 1; }
+  static char* copied(char* to, std::string_view text) {
+    copyBytes(to, text.data(), text.size());
+    return to + text.size();
+  }
+  static char* copied(char* to, char c) {
+    *to = c;
+    return to + 1;
+  }
+  void lineEnded() {
+    ++linesEnded;
+    queuedEnds[queued++] = line.size();
+    if (queued == burst) writeQueued();
+  }
   void writeQueued() noexcept;
   void writeLong(std::string_view text);
   void writeLines(const char* text, const std::size_t* ends, std::size_t lines) noexcept;

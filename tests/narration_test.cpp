@@ -120,6 +120,36 @@ TEST(Narration, QueuedLinesWaitNoLongerThanABurstOrALongText) {
   EXPECT_EQ(recorder.pieces.back(), ")\n");
 }
 
+// A line put at once is the same as its pieces put one by one and a line break: after text
+// already begun on the line, with pieces of every length up to past the short ones copied in
+// place, and with pieces long enough together, or one alone, to be written straight.
+TEST(Narration, ALinePutAtOnceIsItsPiecesAndALineBreak) {
+  std::string source;
+  for (int k = 0; k < 40; ++k) source.push_back(static_cast<char>('!' + k));
+  const std::string half(40000, 'h');
+  const std::string longName(70000, 'n');
+  FlushRecorder atOnce;
+  FlushRecorder byPieces;
+  std::ostream atOnceStream(&atOnce);
+  std::ostream byPiecesStream(&byPieces);
+  {
+    Narration out(atOnceStream);
+    Narration reference(byPiecesStream);
+    for (std::size_t length = 0; length <= source.size(); ++length) {
+      const std::string_view piece(source.data(), length);
+      out.putLine(piece, ',', piece);
+      reference << piece << ',' << piece << lineBreak;
+    }
+    out << "begun ";
+    out.putLine('(', half, ',', half, ')');
+    out.putLine(longName, ')');
+    reference << "begun " << '(' << half << ',' << half << ')' << lineBreak;
+    reference << longName << ')' << lineBreak;
+    EXPECT_EQ(out.lineCount(), reference.lineCount());
+  }
+  EXPECT_EQ(atOnce.pieces, byPieces.pieces);
+}
+
 TEST(Narration, AnOperationLeftByAnExceptionWritesItsLines) {
   FlushRecorder recorder;
   std::ostream stream(&recorder);
