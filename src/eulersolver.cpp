@@ -304,7 +304,8 @@ void EulerSolver::readAdjacencyLine(LineTokens& line) {
   if (AdjacencyInfo.degree(thisId) > 0) {
     out << "Redefinition of the adjacent vertices of vertex " << thisVertex << lineBreak;
   }
-  out << lineBreak << "Edges incident on vertex " << thisVertex << lineBreak;
+  out << lineBreak;
+  out.putLine("Edges incident on vertex ", thisVertex);
   // The ids of the neighbours are gathered over the ids of the tokens: the k-th neighbour's id
   // goes to a place at most k, whose token has been read already.
   std::size_t neighborCount = 0;
@@ -387,7 +388,9 @@ void EulerSolver::printNeighbors() {
   NameBatches neighbors(AdjacencyInfo.names(), [&](std::string_view name) { out << "  " << name; });
   for (std::size_t position = 0; withinReach(position); ++position) {
     const VertexId thisVertex = AdjacencyInfo.addEntry(Vertices.idAt(position));
-    out << lineBreak << reportStars << lineBreak << "Neighoring vertices of vertex " << Vertices[position] << ':' << lineBreak;
+    out << lineBreak;
+    out.putLine(reportStars);
+    out.putLine("Neighoring vertices of vertex ", Vertices[position], ':');
     AdjacencyInfo.forEachNeighbor(thisVertex, [&](VertexId neighbor) { neighbors.add(neighbor); });
     neighbors.flush();
   }
