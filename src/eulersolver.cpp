@@ -385,7 +385,7 @@ void EulerSolver::verifyAdjacency() {
 
 void EulerSolver::printNeighbors() {
   const Narration::Operation operation(out);
-  NameBatches neighbors(AdjacencyInfo.names(), [&](std::string_view name) { out << "  " << name; });
+  NameBatches neighbors(AdjacencyInfo.names(), [&](std::string_view name) { out.put("  ", name); });
   for (std::size_t position = 0; withinReach(position); ++position) {
     const VertexId thisVertex = AdjacencyInfo.addEntry(Vertices.idAt(position));
     out << lineBreak;

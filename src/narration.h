@@ -78,20 +78,22 @@ class Narration {
     return *this;
   }
 
-  /// Puts each of the `pieces`, texts and characters, and ends the line: the same as << of each
-  /// and then lineBreak, but the room for them all is looked for once, and no piece waits for
-  /// the one before to be counted in. For the lines printed by the million.
+  /// Puts each of the `pieces`, texts and characters: the same as << of each, but the room for
+  /// them all is looked for once, and no piece waits for the one before to be counted in. For
+  /// the pieces printed by the million.
   template <typename... Pieces>
-  void putLine(const Pieces&... pieces) {
-    const std::size_t size = (sizeOf(pieces) + ... + 1);
-    if (size > longText) {
-      (*this << ... << pieces) << lineBreak;
-      return;
-    }
+  Narration& put(const Pieces&... pieces) {
+    const std::size_t size = (sizeOf(pieces) + ... + 0);
+    if (size > longText) return (*this << ... << pieces);
     char* to = line.prepare(size);
     ((to = copied(to, pieces)), ...);
-    *to = '\n';
     line.commit(size);
+    return *this;
+  }
+  /// put() of the `pieces`, then lineBreak.
+  template <typename... Pieces>
+  void putLine(const Pieces&... pieces) {
+    put(pieces..., '\n');
     lineEnded();
   }
 

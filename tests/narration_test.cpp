@@ -120,8 +120,8 @@ TEST(Narration, QueuedLinesWaitNoLongerThanABurstOrALongText) {
   EXPECT_EQ(recorder.pieces.back(), ")\n");
 }
 
-// A line put at once is the same as its pieces put one by one and a line break: after text
-// already begun on the line, with pieces of every length up to past the short ones copied in
+// Pieces put at once are the same as the pieces put one by one, and a line put at once the same
+// as its pieces and a line break: after text already begun on the line, with pieces of every length up to past the short ones copied in
 // place, and with pieces long enough together, or one alone, to be written straight.
 TEST(Narration, ALinePutAtOnceIsItsPiecesAndALineBreak) {
   std::string source;
@@ -140,7 +140,7 @@ TEST(Narration, ALinePutAtOnceIsItsPiecesAndALineBreak) {
       out.putLine(piece, ',', piece);
       reference << piece << ',' << piece << lineBreak;
     }
-    out << "begun ";
+    out.put("begun", ' ');
     out.putLine('(', half, ',', half, ')');
     out.putLine(longName, ')');
     reference << "begun " << '(' << half << ',' << half << ')' << lineBreak;
