@@ -107,7 +107,7 @@ std::uint64_t firstBytes(const char* bytes, std::size_t count) {
 
 }  // namespace
 
-NameTable::Key NameTable::keyOf(std::string_view name) {
+inline NameTable::Key NameTable::keyOf(std::string_view name) {
   const std::size_t size = name.size();
   const std::uint64_t length = size < 255 ? size : 255;
   Key key;
@@ -161,12 +161,20 @@ void NameTable::rebuildTable(std::size_t places) {
   table = std::move(grown);
 }
 
-// A new name takes the free place where the search for it ended, unless the table must grow first.
-VertexId NameTable::intern(std::string_view name, std::uint64_t hash) {
+// Most names of a graph file are known already: finding one costs no call where this is inline,
+// and a new one is added apart.
+inline VertexId NameTable::findOrAdd(std::string_view name, std::uint64_t hash) {
   if (table.empty()) growTable();
   const Key nameKey = keyOf(name);
-  std::size_t place = placeFor(name, hash, nameKey);
+  const std::size_t place = placeFor(name, hash, nameKey);
   if (table[place].id != freePlace) return table[place].id;
+  return add(name, hash, nameKey, place);
+}
+
+VertexId NameTable::intern(std::string_view name, std::uint64_t hash) { return findOrAdd(name, hash); }
+
+// A new name takes the free place where the search for it ended, unless the table must grow first.
+VertexId NameTable::add(std::string_view name, std::uint64_t hash, const Key& nameKey, std::size_t place) {
   if (crowded(names.size() + 1, table.size())) {
     growTable();
     place = placeFor(name, hash, nameKey);
@@ -208,7 +216,7 @@ void NameTable::hashAll(const std::string_view* batch, std::size_t count, std::u
 }
 
 void NameTable::internAll(const std::string_view* batch, std::size_t count, const std::uint64_t* hashes, VertexId* ids) {
-  for (std::size_t k = 0; k < count; ++k) ids[k] = intern(batch[k], hashes[k]);
+  for (std::size_t k = 0; k < count; ++k) ids[k] = findOrAdd(batch[k], hashes[k]);
 }
 
 // The names lie anywhere in memory: all of them are asked for before the first is read.

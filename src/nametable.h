@@ -108,6 +108,8 @@ class NameTable {
 
   static Key keyOf(std::string_view name);
   VertexId intern(std::string_view name, std::uint64_t hash);
+  VertexId findOrAdd(std::string_view name, std::uint64_t hash);
+  VertexId add(std::string_view name, std::uint64_t hash, const Key& nameKey, std::size_t place);
   std::size_t placeFor(std::string_view name, std::uint64_t hash, const Key& key) const;
   VertexId find(std::string_view name, std::uint64_t hash) const;
   void growTable();
