@@ -15,8 +15,9 @@ struct LineBreak {};
 inline constexpr LineBreak lineBreak{};
 
 /// The program's narration, written a line at a time: to a file descriptor with write(), or to a
-/// stream (the tests). Callers put lines together and end each with lineBreak; every line then
-/// reaches the sink in one piece, one write() or one handing to the stream and a flush, in order.
+/// stream (the tests). Callers put lines together and end each with lineBreak, or put a whole
+/// line at once with putLine(); every line then reaches the sink in one piece, one write() or one
+/// handing to the stream and a flush, in order.
 ///
 /// When a line goes out is the narration's own affair. Every write() empties the processor's
 /// first-level cache and its return predictions on machines that guard the kernel boundary, so
