@@ -121,8 +121,9 @@ TEST(Narration, QueuedLinesWaitNoLongerThanABurstOrALongText) {
 }
 
 // Pieces put at once are the same as the pieces put one by one, and a line put at once the same
-// as its pieces and a line break: after text already begun on the line, with pieces of every length up to past the short ones copied in
-// place, and with pieces long enough together, or one alone, to be written straight.
+// as its pieces and a line break: after text already begun on the line, with pieces of every
+// length up to past the short ones copied in place, and with pieces long enough together, or one
+// alone, to be written straight.
 TEST(Narration, ALinePutAtOnceIsItsPiecesAndALineBreak) {
   std::string source;
   for (int k = 0; k < 40; ++k) source.push_back(static_cast<char>('!' + k));
