@@ -134,12 +134,11 @@ class AdjacencyMap {
     std::uint32_t remaining = 0;  // names not removed
   };
 
-  // Calls visit(position) for the last occurrence of every distinct name that the list of `id`
-  // held when the index was built.
+  // Calls visit(position) for the last occurrence of every distinct name in the indexed list of
+  // `id`.
   template <typename Visit>
   void forEachLastOccurrence(VertexId id, Visit visit) const {
     const Vertex& vertex = vertices[id];
-    if (vertex.start + vertex.length > index.size()) return;  // assigned after the index was built
     for (std::uint32_t position = vertex.start; position < vertex.start + vertex.length; ++position) {
       if (index[position].reverseEntry != notLast) visit(position);
     }

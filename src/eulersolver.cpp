@@ -343,9 +343,6 @@ bool EulerSolver::withinReach(std::size_t position) const {
 
 void EulerSolver::verifyAdjacency() {
   const Narration::Operation operation(out);
-  // Whether a neighbour lists the vertex back is read from the lists as the file gave them: a
-  // reverse entry added for one vertex never decides the test for another.
-  AdjacencyInfo.buildIndex();
   // A trace tells the repair's additions from the file's names by the lengths of the lists before.
   std::vector<std::size_t> listedDegrees;
   if (trace != nullptr) {
@@ -353,6 +350,8 @@ void EulerSolver::verifyAdjacency() {
       listedDegrees.push_back(AdjacencyInfo.degree(Vertices.idAt(position)));
     }
   }
+  // Whether a neighbour lists the vertex back is read from the lists as the file gave them: a
+  // reverse entry added for one vertex never decides the test for another.
   AdjacencyInfo.listBackFromNeighbors(
       [&](std::size_t position) { return withinReach(position) ? Vertices.idAt(position) : AdjacencyMap::noVertex; });
 
