@@ -223,6 +223,12 @@ void EulerSolver::readGraph(std::istream& graphFile) {
 
 void EulerSolver::readGraph(BufferedInput& graphFile) {
   const Narration::Operation operation(out);
+  // A graph file may be a pipe whose writer waits to see the edges echoed before it sends more.
+  graphFile.beforeEachRead([this] { out.writeQueued(); });
+  struct Unhook {
+    BufferedInput& input;
+    ~Unhook() { input.beforeEachRead(nullptr); }
+  } const unhook{graphFile};
   Vertices.clear();
   AdjacencyInfo.clear();
   Walk().swap(solution);
@@ -243,7 +249,10 @@ void EulerSolver::readGraph(BufferedInput& graphFile) {
   // before they are taken in, so that the cache misses of their names overlap the work on the
   // lines before. A line of huge tokens is taken in before the next is read, so that no two are
   // held at once. A failure to read a line is told once the lines before it have been taken in,
-  // as when lines are read one at a time.
+  // as when lines are read one at a time. A graph file that is no regular file, such as a pipe,
+  // may be written while it is read, by a writer that waits for the echo of a line before it
+  // sends the next: its lines are taken in one at a time, each before the next is read.
+  const auto ahead = static_cast<std::int32_t>(graphFile.fileSize() > 0 ? linesAhead.size() : 1);
   std::int32_t linesRead = 0;
   std::int32_t linesTaken = 0;
   std::exception_ptr failure;
@@ -251,7 +260,7 @@ void EulerSolver::readGraph(BufferedInput& graphFile) {
   bool hugeWaiting = false;  // whether the last line read is huge and not yet taken in
   const auto readAhead = [&] {
     if (hugeWaiting && linesTaken < linesRead) return;
-    while (more && linesRead - linesTaken < static_cast<std::int32_t>(linesAhead.size())) {
+    while (more && linesRead - linesTaken < ahead) {
       more = linesRead < vertexCount && !graphFile.atEnd();
       if (!more) return;
       LineTokens& line = linesAhead[static_cast<std::size_t>(linesRead) % linesAhead.size()];
@@ -351,7 +360,9 @@ void EulerSolver::verifyAdjacency() {
     }
   }
   // Whether a neighbour lists the vertex back is read from the lists as the file gave them: a
-  // reverse entry added for one vertex never decides the test for another.
+  // reverse entry added for one vertex never decides the test for another. The repair says
+  // nothing for a while on a large graph: the lines of the file's last edges go out first.
+  out.writeQueued();
   AdjacencyInfo.listBackFromNeighbors(
       [&](std::size_t position) { return withinReach(position) ? Vertices.idAt(position) : AdjacencyMap::noVertex; });
 
@@ -515,6 +526,8 @@ bool EulerSolver::findEulerCircuit() {
   Walk newCircuit;
   solution.reserve(static_cast<std::size_t>(edgeCount) + 1);
   newCircuit.reserve(static_cast<std::size_t>(edgeCount) + 1);
+  // A walk says nothing until it ends, which may take a while: what comes before it goes out first.
+  out.writeQueued();
   const bool firstClosed = findExhaustiveCircuit(solution, AdjacencyInfo.addEntry(Vertices.idAt(0)));
   if (trace != nullptr) traceWalk(solution, firstClosed, 0);
   if (!firstClosed) {
@@ -543,6 +556,7 @@ bool EulerSolver::findEulerCircuit() {
         << "using the remaining unused edges." << lineBreak
         << lineBreak;
     newCircuit.clear();
+    out.writeQueued();
     const bool closed = findExhaustiveCircuit(newCircuit, startingVertex);
     if (trace != nullptr) traceWalk(newCircuit, closed, position);
     if (!closed) {

@@ -24,6 +24,7 @@ BufferedInput::BufferedInput(std::istream& stream, std::size_t blockSize)
     : stream(&stream), blockSize(blockSize), block(new char[blockSize]), next(block.get()), end(block.get()) {}
 
 void BufferedInput::refill() {
+  if (beforeRead) beforeRead();
   const std::size_t count = readSome(block.get(), blockSize);
   next = block.get();
   end = next + count;

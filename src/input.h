@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 /// Thrown when a read fails: the errno it failed with. Only a read that gives no byte ends the
 /// input; a failed one is never taken for the end.
@@ -33,6 +35,10 @@ class BufferedInput {
     const std::string_view bytes = available();
     return bytes.empty() ? -1 : static_cast<unsigned char>(bytes[0]);
   }
+  /// Calls `prepare` before every read of the input from now on, since a read may wait for its
+  /// bytes: the narration writes what it has queued, so that no line waits for input. None when
+  /// empty.
+  void beforeEachRead(std::function<void()> prepare) { beforeRead = std::move(prepare); }
   /// Whether a read has met the end of the input; no read is made after that.
   bool atEnd() const { return ended; }
   /// The size of the file being read, when it is a regular file; 0 otherwise.
@@ -48,6 +54,7 @@ class BufferedInput {
   std::istream* stream = nullptr;
   std::size_t blockSize;
   std::unique_ptr<char[]> block;
+  std::function<void()> beforeRead;
   const char* next = nullptr;
   const char* end = nullptr;
   bool ended = false;

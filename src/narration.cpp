@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <ostream>
 
+#include <poll.h>
 #include <unistd.h>
 
 bool Narration::failed() const { return stream != nullptr ? stream->fail() : failure != 0; }
@@ -69,6 +70,9 @@ bool Narration::finishWrite(const char* text, std::size_t size, long written) no
     } else if (written == 0) {
       failure = wroteNothing;  // tried again, it would most likely write nothing again, without end
       return false;
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      // Non-blocking, as a parent process may have left standard output: wait until it takes more.
+      if (!writable()) return false;
     } else if (errno != EINTR) {
       failure = errno;
       return false;
@@ -76,6 +80,18 @@ bool Narration::finishWrite(const char* text, std::size_t size, long written) no
     if (done == size) return true;
     written = ::write(descriptor, text + done, size - done);
   }
+}
+
+// Waits until the descriptor can take bytes again; false, with the failure kept, when it cannot.
+bool Narration::writable() noexcept {
+  pollfd output{descriptor, POLLOUT, 0};
+  while (poll(&output, 1, -1) < 0) {
+    if (errno != EINTR) {
+      failure = errno;
+      return false;
+    }
+  }
+  return true;
 }
 
 void Narration::writeStream(const char* text, const std::size_t* ends, std::size_t lines) noexcept {

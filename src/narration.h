@@ -24,7 +24,9 @@ inline constexpr LineBreak lineBreak{};
 /// whatever a line touches after the write() of the line before costs most. Lines are therefore
 /// queued and written in bursts, one write() after the other with nothing read between them but
 /// where the next line ends: when a burst is full, before standard input is read (flush()),
-/// before a long text, and at the end of each operation of the narration's user (Operation).
+/// before a long text, at the end of each operation of the narration's user (Operation), and
+/// whenever its user is about to wait for input or to work long without a word (writeQueued()):
+/// no line waits for input, or for silent work, behind the lines after it.
 ///
 /// A long text is written straight from where it lies instead of being copied: the queued lines
 /// and what stands before it on its line go first, so such a line reaches the sink in pieces.
@@ -101,6 +103,8 @@ class Narration {
   /// Writes the queued lines, then the line begun, without a line break: a prompt reaches the
   /// console before the program waits for input.
   void flush();
+  /// Writes the queued lines, and not the line begun.
+  void writeQueued() noexcept;
 
   /// How many lines have been ended so far, written or still queued.
   std::size_t lineCount() const { return linesEnded; }
@@ -129,11 +133,11 @@ class Narration {
     queuedEnds[queued++] = line.size();
     if (queued == burst) writeQueued();
   }
-  void writeQueued() noexcept;
   void writeLong(std::string_view text);
   void writeLines(const char* text, const std::size_t* ends, std::size_t lines) noexcept;
   void writeDescriptor(const char* text, const std::size_t* ends, std::size_t lines) noexcept;
   bool finishWrite(const char* text, std::size_t size, long written) noexcept;
+  bool writable() noexcept;
   void writeStream(const char* text, const std::size_t* ends, std::size_t lines) noexcept;
 
   static constexpr std::size_t burst = 256;  // queued lines that are written at once
