@@ -1,7 +1,6 @@
 #include "page.h"
 
 #include <ostream>
-#include <unordered_map>
 
 #include "dotwriting.h"
 
@@ -48,21 +47,6 @@ class StepList {
   std::vector<PageStep> steps;
 };
 
-// Indexes of the nodes in the picture by name: the vertices come first, in the trace's order.
-class NodeNumbers {
- public:
-  explicit NodeNumbers(const Picture& picture) {
-    for (std::size_t k = 0; k < picture.nodes.size(); ++k) index.emplace(picture.nodes[k].name, k);
-  }
-  long of(const VertexName& name) const {
-    const auto found = index.find(name);
-    return found == index.end() ? -1 : static_cast<long>(found->second);
-  }
-
- private:
-  std::unordered_map<VertexName, std::size_t> index;
-};
-
 template <typename Items, typename Write>
 void writeArray(std::ostream& out, const Items& items, Write write) {
   out << '[';
@@ -75,13 +59,13 @@ void writeArray(std::ostream& out, const Items& items, Write write) {
   out << ']';
 }
 
+// An index, or -1 for none (PageStep::noWalk, SearchTrace::noVertex).
 std::string signedIndex(std::size_t value) {
-  return value == PageStep::noWalk ? std::string("-1") : std::to_string(value);
+  return value == static_cast<std::size_t>(-1) ? std::string("-1") : std::to_string(value);
 }
 
 void writeData(const Picture& picture, const SearchTrace& trace, std::string_view narration, std::ostream& out) {
   const std::vector<std::string_view> lines = narrationLines(narration);
-  const NodeNumbers nodes(picture);
   const Legend legend = legendOf(picture);
   out << "{\"title\":" << jsonString(picture.title) << ",\n\"headline\":" << jsonString(legend.headline)
       << ",\n\"edgeCount\":" << trace.edgeCount << ",\"vertexCount\":" << trace.vertices.size() << ",\n\"names\":";
@@ -96,7 +80,7 @@ void writeData(const Picture& picture, const SearchTrace& trace, std::string_vie
   std::size_t walk = 0;
   writeArray(out, trace.walks, [&](const SearchTrace::Walk& traced) {
     out << "{\"vertices\":";
-    writeArray(out, traced.vertices, [&](const VertexName& name) { out << nodes.of(name); });
+    writeArray(out, traced.vertices, [&](std::size_t vertex) { out << vertex; });
     out << ",\"edges\":";
     writeArray(out, picture.walkEdges[walk], [&](std::size_t edge) { out << edge; });
     out << ",\"closed\":" << (traced.closed ? "true" : "false") << ",\"position\":" << traced.stitchPosition
@@ -105,8 +89,9 @@ void writeData(const Picture& picture, const SearchTrace& trace, std::string_vie
   });
   out << ",\n\"linesRead\":";
   writeArray(out, trace.linesRead, [&](const SearchTrace::LineRead& read) {
-    out << "{\"vertex\":" << nodes.of(read.vertex) << ",\"name\":" << jsonString(read.vertex) << ",\"neighbors\":";
-    writeArray(out, read.neighbors, [&](const VertexName& name) { out << nodes.of(name); });
+    out << "{\"vertex\":" << signedIndex(read.position) << ",\"name\":" << jsonString(read.vertex)
+        << ",\"neighbors\":";
+    writeArray(out, read.neighbors, [&](std::size_t vertex) { out << vertex; });
     out << "}\n";
   });
   out << ",\n\"steps\":";

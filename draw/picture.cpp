@@ -1,12 +1,14 @@
 #include "picture.h"
 
 #include <cstdint>
+#include <cstring>
 #include <list>
 #include <ostream>
 #include <unordered_map>
 #include <utility>
 
 #include "dotwriting.h"
+#include "nametable.h"
 
 namespace {
 
@@ -23,6 +25,17 @@ std::uint64_t pairKey(std::size_t u, std::size_t v) {
   if (u > v) std::swap(u, v);
   return (static_cast<std::uint64_t>(u) << 32) | static_cast<std::uint64_t>(v);
 }
+
+// Pairs are hashed under the process's secret key, as the solver hashes names: a file chooses
+// which vertices are joined, and under the standard library's hash of a number, the number
+// itself, it could choose pairs that all fall into one bucket.
+struct PairHash {
+  std::size_t operator()(std::uint64_t key) const {
+    char bytes[sizeof key];
+    std::memcpy(bytes, &key, sizeof key);
+    return static_cast<std::size_t>(hashName(std::string_view(bytes, sizeof bytes), HashKey::ofThisProcess()));
+  }
+};
 
 // The edges between two vertices, as the lists after the repair give them: as many as the fuller
 // side lists (a loop stands twice in its list per edge), each used at most once by the walks. As
@@ -51,16 +64,12 @@ class PictureBuilder {
   }
 
  private:
-  std::size_t nodeOf(const VertexName& name) {
-    const auto [place, added] = nodeIndex.try_emplace(name, picture.nodes.size());
-    if (added) picture.nodes.push_back(Picture::Node{name});
-    return place->second;
-  }
-
+  // The nodes are the trace's vertices, in their order: a vertex's position is its node.
   void addNodes() {
-    nodeIndex.reserve(trace.vertices.size());
+    picture.nodes.reserve(trace.vertices.size());
     for (const SearchTrace::Vertex& vertex : trace.vertices) {
-      Picture::Node& node = picture.nodes[nodeOf(vertex.name)];
+      Picture::Node& node = picture.nodes.emplace_back();
+      node.name = vertex.name;
       node.oddDegree = vertex.neighbors.size() % 2 != 0;
     }
     if (!picture.nodes.empty()) picture.nodes[0].start = true;
@@ -70,7 +79,7 @@ class PictureBuilder {
     for (std::size_t u = 0; u < trace.vertices.size(); ++u) {
       const SearchTrace::Vertex& vertex = trace.vertices[u];
       for (std::size_t k = 0; k < vertex.neighbors.size(); ++k) {
-        const std::size_t v = nodeOf(vertex.neighbors[k]);
+        const std::size_t v = vertex.neighbors[k];
         const auto [place, added] = pairs.try_emplace(pairKey(u, v));
         if (added) pairOrder.push_back(place->first);
         VertexPair& pair = place->second;
@@ -85,10 +94,10 @@ class PictureBuilder {
   }
 
   void addEdge(std::size_t walk, std::size_t step) {
-    const std::vector<VertexName>& vertices = trace.walks[walk].vertices;
+    const std::vector<std::size_t>& vertices = trace.walks[walk].vertices;
     Picture::Edge edge;
-    edge.tail = nodeOf(vertices[step]);
-    edge.head = nodeOf(vertices[step + 1]);
+    edge.tail = vertices[step];
+    edge.head = vertices[step + 1];
     edge.number = picture.edges.size() + 1;
     edge.walk = walk;
     VertexPair& pair = pairs[pairKey(edge.tail, edge.head)];
@@ -111,10 +120,11 @@ class PictureBuilder {
     for (std::size_t walk = 0; walk < walks.size(); ++walk) {
       const SearchTrace::Walk& traced = walks[walk];
       picture.walkEdges.emplace_back(traced.vertices.size() - 1);
-      picture.walks.push_back(Picture::Walk{traced.start, traced.vertices.back(), traced.vertices.size() - 1,
+      picture.walks.push_back(Picture::Walk{picture.nodes[traced.vertices.front()].name,
+                                            picture.nodes[traced.vertices.back()].name, traced.vertices.size() - 1,
                                             traced.closed, traced.stitchPosition});
       if (!traced.closed || !firstClosed) {
-        picture.nodes[nodeOf(traced.vertices.back())].endOfWalk = walk;
+        picture.nodes[traced.vertices.back()].endOfWalk = walk;
         continue;
       }
       if (walk == 0) {
@@ -154,8 +164,7 @@ class PictureBuilder {
 
   const SearchTrace& trace;
   Picture& picture;
-  std::unordered_map<VertexName, std::size_t> nodeIndex;
-  std::unordered_map<std::uint64_t, VertexPair> pairs;
+  std::unordered_map<std::uint64_t, VertexPair, PairHash> pairs;
   std::vector<std::uint64_t> pairOrder;  // in the order the lists first name them
 };
 
@@ -175,12 +184,11 @@ std::string listed(const std::vector<std::string>& names, std::size_t total) {
   return text;
 }
 
-void writeNode(const Picture& picture, std::size_t index, bool id, std::ostream& out) {
+void writeNode(const Picture::Node& node, const std::string& shown, std::size_t index, bool id, std::ostream& out) {
   using dotwriting::quoted;
-  const Picture::Node& node = picture.nodes[index];
   out << "  v" << index << " [";
   if (id) out << "id=n" << index << ", ";
-  out << "label=" << quoted(dotwriting::labelValue(dotwriting::displayName(node.name)));
+  out << "label=" << quoted(dotwriting::labelValue(shown));
   if (node.start) out << ", peripheries=2";
   if (node.oddDegree) out << ", fillcolor=" << quoted(oddFill);
   if (node.endOfWalk != Picture::noWalk) {
@@ -320,8 +328,13 @@ Legend legendOf(const Picture& picture) {
 void writeDot(const Picture& picture, std::ostream& out, const DotOptions& options) {
   // Circles suit names of a letter or two; longer names would blow theirs up, so every vertex of
   // such a graph is an ellipse instead, with longer edges between the wider shapes.
+  std::vector<std::string> shownNames;
+  shownNames.reserve(picture.nodes.size());
   bool longNames = false;
-  for (const Picture::Node& node : picture.nodes) longNames = longNames || node.name.size() > 3;
+  for (const Picture::Node& node : picture.nodes) {
+    shownNames.push_back(dotwriting::displayName(node.name));
+    longNames = longNames || shownNames.back().size() > 3;
+  }
   // Scaling removes overlaps and keeps the shape of the layout and the lengths of its edges; for
   // the large graphs that go to sfdp, its own overlap removal is the faster. Edges are straight,
   // parallel ones bowed apart: routing them around the vertices takes minutes for a graph of a
@@ -334,7 +347,9 @@ void writeDot(const Picture& picture, std::ostream& out, const DotOptions& optio
       << "  node [shape=" << (longNames ? "ellipse" : "circle")
       << ", style=filled, fillcolor=white, fontname=\"Helvetica\", fontsize=14, margin=0.04];\n"
       << "  edge [penwidth=2, len=" << (longNames ? "2.2" : "1.4") << ", fontname=\"Helvetica-Bold\", fontsize=13];\n";
-  for (std::size_t index = 0; index < picture.nodes.size(); ++index) writeNode(picture, index, options.ids, out);
+  for (std::size_t index = 0; index < picture.nodes.size(); ++index) {
+    writeNode(picture.nodes[index], shownNames[index], index, options.ids, out);
+  }
   for (std::size_t index = 0; index < picture.edges.size(); ++index) {
     writeEdge(picture.edges[index], index, options.ids, out);
   }

@@ -338,7 +338,14 @@ void EulerSolver::readAdjacencyLine(LineTokens& line) {
     }
   }
   AdjacencyInfo.assign(thisId, tokenIds.data(), neighborCount);
-  if (trace != nullptr) trace->linesRead.push_back({VertexName(thisVertex), namesIn(thisId), out.lineCount()});
+  if (trace != nullptr) {
+    // By id: traceGraph() turns them into positions once Vertices is complete.
+    SearchTrace::LineRead& read = trace->linesRead.emplace_back();
+    read.vertex = VertexName(thisVertex);
+    read.position = thisId;
+    AdjacencyInfo.forEachNeighbor(thisId, [&](VertexId neighbor) { read.neighbors.push_back(neighbor); });
+    read.linesAfter = out.lineCount();
+  }
   // The graph holds its own copies of the names: a huge token is not held on to.
   line.names.releaseHuge(hugeToken);
 }
@@ -462,25 +469,42 @@ std::vector<VertexName> EulerSolver::namesIn(VertexId id) const {
   return names;
 }
 
+namespace {
+
+// The position in `vertices` of each id of the map's names, SearchTrace::noVertex for a name that
+// is no vertex.
+std::vector<std::size_t> positionsOfIds(const VertexList& vertices, const AdjacencyMap& map) {
+  std::vector<std::size_t> positions(map.names().size(), SearchTrace::noVertex);
+  for (std::size_t position = 0; position < vertices.size(); ++position) positions[vertices.idAt(position)] = position;
+  return positions;
+}
+
+}  // namespace
+
 void EulerSolver::traceGraph(const std::vector<std::size_t>& listedDegrees) {
   std::vector<SearchTrace::LineRead> linesRead = std::move(trace->linesRead);
   *trace = SearchTrace();
   trace->linesRead = std::move(linesRead);
+  const std::vector<std::size_t> positions = positionsOfIds(Vertices, AdjacencyInfo);
+  for (SearchTrace::LineRead& read : trace->linesRead) {
+    read.position = positions[read.position];
+    for (std::size_t& neighbor : read.neighbors) neighbor = positions[neighbor];
+  }
   trace->vertices.resize(Vertices.size());
   for (std::size_t position = 0; position < Vertices.size(); ++position) {
     SearchTrace::Vertex& vertex = trace->vertices[position];
     vertex.name = Vertices[position];
-    vertex.neighbors = namesIn(AdjacencyInfo.addEntry(Vertices.idAt(position)));
+    AdjacencyInfo.forEachNeighbor(AdjacencyInfo.addEntry(Vertices.idAt(position)),
+                                  [&](VertexId neighbor) { vertex.neighbors.push_back(positions[neighbor]); });
     vertex.addedByRepair = vertex.neighbors.size() - listedDegrees[position];
   }
   trace->edgeCount = edgeCount;
 }
 
+// The walks are traced by id while the search runs; traceEnd() turns them into positions.
 void EulerSolver::traceWalk(const Walk& walk, bool closed, std::size_t position) {
   SearchTrace::Walk& traced = trace->walks.emplace_back();
-  traced.start = AdjacencyInfo.names().nameOf(walk[0]);
-  traced.vertices.reserve(walk.size());
-  for (const VertexId id : walk) traced.vertices.emplace_back(AdjacencyInfo.names().nameOf(id));
+  traced.vertices.assign(walk.begin(), walk.end());
   traced.closed = closed;
   traced.stitchPosition = position;
   traced.linesAtStart = out.lineCount();
@@ -489,8 +513,12 @@ void EulerSolver::traceWalk(const Walk& walk, bool closed, std::size_t position)
 void EulerSolver::traceEnd(SearchTrace::Outcome outcome) {
   trace->outcome = outcome;
   trace->edgesLeft = edgeCount;
+  const std::vector<std::size_t> positions = positionsOfIds(Vertices, AdjacencyInfo);
+  for (SearchTrace::Walk& walk : trace->walks) {
+    for (std::size_t& vertex : walk.vertices) vertex = positions[vertex];
+  }
   trace->circuit.clear();
-  for (const VertexId id : solution) trace->circuit.emplace_back(AdjacencyInfo.names().nameOf(id));
+  for (const VertexId id : solution) trace->circuit.push_back(positions[id]);
 }
 
 void EulerSolver::printCircuit() {

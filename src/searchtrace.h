@@ -9,8 +9,13 @@
 /// What the solver did with one graph, walk by walk, for programs that show the search instead of
 /// narrating it. The solver fills it only when it has been given one (EulerSolver::setTrace), once
 /// per walk and once per stitch, never per step. From `walks`, in order, the solution can be
-/// rebuilt as it stood after every stitch.
+/// rebuilt as it stood after every stitch. A vertex is named by its position in `vertices`, which
+/// the solver gives from its own ids, so that a reader can keep what it knows of each vertex in an
+/// array instead of looking names up.
 struct SearchTrace {
+  /// The position of a name that is no vertex, such as the colon or the empty name of an empty line.
+  static constexpr std::size_t noVertex = static_cast<std::size_t>(-1);
+
   /// How the search ended.
   enum class Outcome {
     notSearched,         ///< findEulerCircuit has not run on this graph
@@ -24,15 +29,14 @@ struct SearchTrace {
   /// A vertex and its neighbour list as verification left it.
   struct Vertex {
     VertexName name;
-    std::vector<VertexName> neighbors;  ///< the list after the repair, in list order
+    std::vector<std::size_t> neighbors;  ///< the list after the repair, in list order
     std::size_t addedByRepair = 0;      ///< how many names at the end of `neighbors` the repair added
   };
 
   /// One exhaustive walk.
   struct Walk {
-    VertexName start;
-    std::vector<VertexName> vertices;  ///< from `start` to where it stopped: one more than its edges
-    bool closed = false;               ///< whether it stopped at `start`
+    std::vector<std::size_t> vertices;  ///< from its start to where it stopped: one more than its edges
+    bool closed = false;                ///< whether it stopped at its start
     /// The position of the solution at which it was stitched in (0 for the first walk, which is
     /// the initial solution); for a walk that did not close, the position it started from.
     std::size_t stitchPosition = 0;
@@ -45,7 +49,8 @@ struct SearchTrace {
   /// lines of narration written once its edges had been echoed.
   struct LineRead {
     VertexName vertex;
-    std::vector<VertexName> neighbors;
+    std::size_t position = noVertex;  ///< of `vertex`, which may be no vertex
+    std::vector<std::size_t> neighbors;
     std::size_t linesAfter = 0;
   };
 
@@ -55,7 +60,7 @@ struct SearchTrace {
   std::vector<Vertex> vertices;  ///< every vertex, in the order of Vertices
   std::int32_t edgeCount = 0;    ///< the edges counted by verification
   std::vector<Walk> walks;       ///< every walk, in the order in which they were made
-  std::vector<VertexName> circuit;  ///< the solution as the search left it in the caller's circuit
+  std::vector<std::size_t> circuit;  ///< the solution as the search left it in the caller's circuit
   Outcome outcome = Outcome::notSearched;
   std::int32_t edgesLeft = 0;  ///< edgeCount when the search ended
 };

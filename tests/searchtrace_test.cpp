@@ -16,6 +16,13 @@ namespace {
 using Names = std::vector<VertexName>;
 using Outcome = SearchTrace::Outcome;
 
+// The names of the vertices at `positions`.
+Names namesAt(const SearchTrace& trace, const std::vector<std::size_t>& positions) {
+  Names names;
+  for (const std::size_t position : positions) names.push_back(trace.vertices.at(position).name);
+  return names;
+}
+
 SearchTrace traceOf(const std::string& path) {
   std::ostringstream narration;
   Narration narrated(narration);
@@ -25,7 +32,7 @@ SearchTrace traceOf(const std::string& path) {
   EXPECT_TRUE(solver.readGraphFile(path)) << path;
   Circuit circuit;
   solver.findEulerCircuit(circuit);
-  EXPECT_EQ(trace.circuit, Names(circuit.begin(), circuit.end()));
+  EXPECT_EQ(namesAt(trace, trace.circuit), Names(circuit.begin(), circuit.end()));
   return trace;
 }
 
@@ -40,12 +47,11 @@ TEST(SearchTrace, RecordsEveryWalkWithItsStitchPosition) {
   ASSERT_EQ(trace.walks.size(), expected.size());
   for (std::size_t walk = 0; walk < expected.size(); ++walk) {
     SCOPED_TRACE(walk);
-    EXPECT_EQ(trace.walks[walk].start, expected[walk].vertices[0]);
-    EXPECT_EQ(trace.walks[walk].vertices, expected[walk].vertices);
+    EXPECT_EQ(namesAt(trace, trace.walks[walk].vertices), expected[walk].vertices);
     EXPECT_TRUE(trace.walks[walk].closed);
     EXPECT_EQ(trace.walks[walk].stitchPosition, expected[walk].stitchPosition);
   }
-  EXPECT_EQ(trace.circuit, (Names{"a", "c", "e", "d", "i", "h", "d", "c", "b", "g", "f", "b", "a"}));
+  EXPECT_EQ(namesAt(trace, trace.circuit), (Names{"a", "c", "e", "d", "i", "h", "d", "c", "b", "g", "f", "b", "a"}));
   EXPECT_EQ(trace.outcome, Outcome::eulerCircuit);
   EXPECT_EQ(trace.edgeCount, 12);
   EXPECT_EQ(trace.edgesLeft, 0);
@@ -57,12 +63,35 @@ TEST(SearchTrace, RecordsTheListsAfterTheRepairAndWhatItAdded) {
   scratch.write("graph.txt", "2\na : b c\nb : c\n");
   const SearchTrace trace = traceOf(scratch.file("graph.txt"));
   ASSERT_EQ(trace.vertices.size(), 3u);
-  const std::vector<SearchTrace::Vertex> expected = {{"a", {"b", "c"}, 0}, {"b", {"c", "a"}, 1}, {"c", {"a", "b"}, 2}};
+  const std::vector<SearchTrace::Vertex> expected = {{"a", {1, 2}, 0}, {"b", {2, 0}, 1}, {"c", {0, 1}, 2}};
   for (std::size_t k = 0; k < expected.size(); ++k) {
     SCOPED_TRACE(expected[k].name);
     EXPECT_EQ(trace.vertices[k].name, expected[k].name);
     EXPECT_EQ(trace.vertices[k].neighbors, expected[k].neighbors);
     EXPECT_EQ(trace.vertices[k].addedByRepair, expected[k].addedByRepair);
+  }
+}
+
+// The lines name their vertices by position too, and a line whose first name is no vertex (a
+// colon, or nothing where the count promised a line) says so.
+TEST(SearchTrace, RecordsEachLineReadByPosition) {
+  testsupport::ScratchDirectory scratch;
+  scratch.write("graph.txt", "4\n: b\nb : c\nc : b\n");
+  const SearchTrace trace = traceOf(scratch.file("graph.txt"));
+  ASSERT_EQ(trace.vertices.size(), 2u);
+  struct Expected {
+    VertexName vertex;
+    std::size_t position;
+    std::vector<std::size_t> neighbors;
+  };
+  const std::vector<Expected> expected = {
+      {":", SearchTrace::noVertex, {0}}, {"b", 0, {1}}, {"c", 1, {0}}, {"", SearchTrace::noVertex, {}}};
+  ASSERT_EQ(trace.linesRead.size(), expected.size());
+  for (std::size_t k = 0; k < expected.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(trace.linesRead[k].vertex, expected[k].vertex);
+    EXPECT_EQ(trace.linesRead[k].position, expected[k].position);
+    EXPECT_EQ(trace.linesRead[k].neighbors, expected[k].neighbors);
   }
 }
 
