@@ -1,7 +1,7 @@
 #include "drawing.h"
 
+#include <new>
 #include <ostream>
-#include <sstream>
 
 #include "eulersolver.h"
 
@@ -25,9 +25,27 @@ bool traceGraphFile(const std::string& fileName, SearchTrace& trace) {
   return search(fileName, trace, discarded);
 }
 
-bool narrateGraphFile(const std::string& fileName, SearchTrace& trace, std::string& narration) {
-  std::ostringstream text;
-  if (!search(fileName, trace, text)) return false;
-  narration = text.str();
-  return true;
+std::streamsize NarrationText::xsputn(const char* bytes, std::streamsize count) {
+  const auto size = static_cast<std::size_t>(count);
+  if (refused || size > limit - held.size()) {
+    refused = true;
+    return 0;
+  }
+  append(bytes, size);
+  return count;
+}
+
+NarrationText::int_type NarrationText::overflow(int_type c) {
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  const char byte = traits_type::to_char_type(c);
+  return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+}
+
+bool narrateGraphFile(const std::string& fileName, SearchTrace& trace, NarrationText& narration) {
+  std::ostream text(&narration);
+  const bool opened = search(fileName, trace, text);
+  // The narration ends at the first line that it cannot write: past the limit, which the caller
+  // tells, or for want of memory, which makes no page of what was written before.
+  if (text.bad() && !narration.overLimit()) throw std::bad_alloc();
+  return opened;
 }

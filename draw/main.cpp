@@ -16,6 +16,7 @@
 namespace {
 
 constexpr std::size_t layoutLimit = 5000;  // edges; beyond, nobody can read the picture anyway
+constexpr std::size_t narrationLimit = 50'000'000;  // bytes of the page's narration; beyond, a browser struggles
 
 struct Config {
   std::string format = "dot";
@@ -38,7 +39,8 @@ void usage(std::ostream& o) {
        "  -K LAYOUT   the Graphviz layout: neato, circo, dot, fdp or sfdp\n"
        "              (default neato, or sfdp for more than 200 vertices)\n"
        "  --force     lay out graphs of more than "
-    << layoutLimit << " edges too\n"
+    << layoutLimit << " edges too, and write pages of more\n"
+       "              than " << narrationLimit / 1'000'000 << " MB of narration\n"
        "  --help      show this text and exit\n"
        "  --version   show the version and exit\n";
 }
@@ -142,7 +144,7 @@ bool writeOut(const Config& config, Write write) {
 int draw(const Config& config) {
   SearchTrace trace;
   const bool page = config.format == "html";
-  std::string narration;  // for the page only
+  NarrationText narration(config.force ? NarrationText::noLimit : narrationLimit);  // for the page only
   try {
     errno = 0;  // a directory is refused without an error of the system
     if (!(page ? narrateGraphFile(config.fileName, trace, narration) : traceGraphFile(config.fileName, trace))) {
@@ -153,6 +155,11 @@ int draw(const Config& config) {
     }
   } catch (const ReadFailure& failure) {
     std::cerr << "eulerdraw: cannot read " << config.fileName << ": " << std::strerror(failure.error) << '\n';
+    return 1;
+  }
+  if (narration.overLimit()) {
+    std::cerr << "eulerdraw: the narration of " << config.fileName << " is more than " << narrationLimit / 1'000'000
+              << " MB, more than a page can hold; use -T svg, or --force to write the page anyway\n";
     return 1;
   }
   Picture picture = makePicture(trace, config.fileName);
@@ -178,6 +185,7 @@ int draw(const Config& config) {
   options.ids = page;
   options.legend = !page;
   writeDot(picture, dot, options);
+  if (!dot) throw std::bad_alloc();  // a text in memory fails only when memory runs out
   std::string output, errors;
   const bool rendered = render(dot.str(), picture.layout, page ? "svg" : config.format, output, errors);
   std::cerr << errors;
@@ -185,7 +193,7 @@ int draw(const Config& config) {
     std::cerr << "eulerdraw: Graphviz could not draw " << config.fileName << '\n';
     return 1;
   }
-  if (page) return writeOut(config, [&](std::ostream& out) { writePage(picture, trace, narration, output, out); }) ? 0 : 1;
+  if (page) return writeOut(config, [&](std::ostream& out) { writePage(picture, trace, narration.text(), output, out); }) ? 0 : 1;
   return writeOut(config, [&](std::ostream& out) { out.write(output.data(), static_cast<std::streamsize>(output.size())); })
              ? 0
              : 1;

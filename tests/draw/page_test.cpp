@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "drawing.h"
 #include "page.h"
 #include "picture.h"
+#include "render.h"
 #include "../testsupport.h"
 
 namespace {
@@ -25,7 +27,10 @@ struct Narrated {
 
 Narrated narrated(const std::string& path) {
   Narrated result;
-  EXPECT_TRUE(narrateGraphFile(path, result.trace, result.narration)) << path;
+  NarrationText narration(NarrationText::noLimit);
+  EXPECT_TRUE(narrateGraphFile(path, result.trace, narration)) << path;
+  EXPECT_FALSE(narration.overLimit());
+  result.narration = std::move(narration.text());
   return result;
 }
 
@@ -188,6 +193,78 @@ TEST(PageData, HostileNamesStayInsideTheData) {
   for (std::size_t at = html.find("</script"); at != std::string::npos; at = html.find("</script", at + 1)) ++ends;
   EXPECT_EQ(ends, 2u);
   EXPECT_NE(html.find("<title>&lt;/script&gt;.txt: "), std::string::npos);
+}
+
+// The narration of the page is held up to a limit: past it, what is held is a beginning of the
+// narration, cut at the end of a line, and the narration says it was cut.
+TEST(PageNarration, StopsAtItsLimit) {
+  const std::string path = std::string(EXAMPLES_DIR) + "/stitches.txt";
+  const std::string whole = narrated(path).narration;
+  struct Row {
+    std::size_t limit;
+    bool over;
+  };
+  for (const Row& row : {Row{1000, true}, Row{whole.size() - 1, true}, Row{whole.size(), false}}) {
+    SCOPED_TRACE(row.limit);
+    SearchTrace trace;
+    NarrationText narration(row.limit);
+    EXPECT_TRUE(narrateGraphFile(path, trace, narration));
+    EXPECT_EQ(narration.overLimit(), row.over);
+    const std::string& text = narration.text();
+    EXPECT_LE(text.size(), row.limit);
+    EXPECT_EQ(whole.compare(0, text.size(), text), 0);
+    if (row.over) {
+      EXPECT_LT(text.size(), whole.size());
+      EXPECT_EQ(text.back(), '\n');
+    }
+  }
+}
+
+// A narration that cannot be held for want of memory is a failure, never a page of its beginning.
+TEST(PageNarration, OutOfMemoryIsAFailure) {
+  class MemoryRunsOut : public NarrationText {
+   public:
+    MemoryRunsOut() : NarrationText(noLimit) {}
+
+   protected:
+    void append(const char* bytes, std::size_t count) override {
+      if (text().size() + count > 2000) throw std::bad_alloc();
+      NarrationText::append(bytes, count);
+    }
+  };
+  SearchTrace trace;
+  MemoryRunsOut narration;
+  EXPECT_THROW(narrateGraphFile(std::string(EXAMPLES_DIR) + "/stitches.txt", trace, narration), std::bad_alloc);
+  EXPECT_FALSE(narration.overLimit());
+}
+
+// A page whose narration passes 50 MB is refused unless --force is given: a vertex with a name of
+// 110 kB and 498 edges to one neighbour, each edge a line of narration with the name.
+TEST(PageProgram, RefusesANarrationOfMoreThan50MBUnlessForced) {
+  if (!canRender()) GTEST_SKIP() << "built without Graphviz";
+  const std::string name = "\"" + std::string(110'000, 'A') + "\"";
+  std::string graph = "1\n" + name + " :";
+  for (int edge = 0; edge < 498; ++edge) graph += " b";
+  testsupport::ScratchDirectory scratch;
+  scratch.write("graph.txt", graph + "\n");
+  const auto run = [&](const std::string& arguments) {
+    const std::string command = "cd '" + scratch.path + "' && '" EULERDRAW_PROGRAM "' -T html -o page.html " + arguments +
+                                " graph.txt 2> errors";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  EXPECT_EQ(run(""), 1);
+  EXPECT_EQ(testsupport::readWholeFile(scratch.file("errors")),
+            "eulerdraw: the narration of graph.txt is more than 50 MB, more than a page can hold; use -T svg, or "
+            "--force to write the page anyway\n");
+  EXPECT_FALSE(std::ifstream(scratch.file("page.html")).good());
+
+  EXPECT_EQ(run("--force"), 0);
+  EXPECT_EQ(testsupport::readWholeFile(scratch.file("errors")), "");
+  const std::string page = testsupport::readWholeFile(scratch.file("page.html"));
+  EXPECT_GT(page.size(), 50'000'000u);
+  EXPECT_NE(page.find(dotwriting::jsonString("(" + name + ",b)")), std::string::npos);
+  EXPECT_EQ(page.compare(page.size() - 8, 8, "</html>\n"), 0);
 }
 
 }  // namespace
