@@ -145,26 +145,35 @@ void search(benchmark::State& state, const std::string& family) {
   state.counters["output_bytes"] = static_cast<double>(searchBytes) / static_cast<double>(state.iterations());
 }
 
-// Names that all share the top bits of their hashes under a fixed key, as a file prepared against
-// a known hash function would hold them; and ordinary names beside them.
-const std::vector<std::string>& chosenNames(bool colliding) {
-  constexpr std::size_t count = 80'000;
-  static std::vector<std::string> names[2];
-  std::vector<std::string>& chosen = names[colliding];
-  if (chosen.empty()) {
+// The names the name table is measured on: ordinary names; names that share the top bits of
+// their quick hashes under a fixed key, as a file prepared against a known key would hold them;
+// 2^16 names built to meet under the quick hash whatever its key, and as many ordinary names as
+// long as those.
+enum class Names { ordinary, meetingUnderAKnownKey, builtAgainstTheQuickHash, asLongAsBuilt };
+
+const std::vector<std::string>& namesOfKind(Names kind) {
+  static std::map<Names, std::vector<std::string>> made;
+  std::vector<std::string>& names = made[kind];
+  if (!names.empty()) return names;
+  constexpr unsigned builtBits = 16;
+  if (kind == Names::builtAgainstTheQuickHash) {
+    names = graphs::namesMeetingUnderXorMultiply(builtBits);
+  } else if (kind == Names::asLongAsBuilt) {
+    names = graphs::namesOfLength(std::size_t{1} << builtBits, 8 * (builtBits + 2));
+  } else {
     const HashKey fixed;  // a key everybody knows
-    for (std::uint64_t n = 0; chosen.size() < count; ++n) {
+    for (std::uint64_t n = 0; names.size() < 80'000; ++n) {
       std::string name = "v" + std::to_string(n);
-      if (!colliding || (hashName(name, fixed) >> 54) == 0) chosen.push_back(std::move(name));
+      if (kind == Names::ordinary || (quickHashName(name, fixed) >> 54) == 0) names.push_back(std::move(name));
     }
   }
-  return chosen;
+  return names;
 }
 
 // Gives every name an id, then looks each up once more: with this process's key, or with the
-// fixed key the colliding names were chosen against.
-void nameTable(benchmark::State& state, bool colliding, bool keyKnown) {
-  const std::vector<std::string>& names = chosenNames(colliding);
+// fixed key the names meeting under it were chosen against.
+void nameTable(benchmark::State& state, Names kind, bool keyKnown) {
+  const std::vector<std::string>& names = namesOfKind(kind);
   for (auto _ : state) {
     NameTable table = keyKnown ? NameTable(HashKey{}) : NameTable();
     for (const std::string& name : names) benchmark::DoNotOptimize(table.intern(name));
@@ -176,9 +185,15 @@ void nameTable(benchmark::State& state, bool colliding, bool keyKnown) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::RegisterBenchmark("NameTable/ordinary", nameTable, false, false)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("NameTable/colliding", nameTable, true, false)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("NameTable/colliding/keyKnown", nameTable, true, true)->Unit(benchmark::kMillisecond);
+  const std::pair<const char*, Names> nameKinds[] = {{"ordinary", Names::ordinary},
+                                                     {"colliding", Names::meetingUnderAKnownKey},
+                                                     {"builtAgainstTheQuickHash", Names::builtAgainstTheQuickHash},
+                                                     {"asLongAsBuilt", Names::asLongAsBuilt}};
+  for (const auto& [name, kind] : nameKinds) {
+    benchmark::RegisterBenchmark((std::string("NameTable/") + name).c_str(), nameTable, kind, false)->Unit(benchmark::kMillisecond);
+  }
+  benchmark::RegisterBenchmark("NameTable/colliding/keyKnown", nameTable, Names::meetingUnderAKnownKey, true)
+      ->Unit(benchmark::kMillisecond);
   const char* const families[] = {"cycle", "hub", "random", "torus", "oneway"};
   const std::pair<const char*, void (*)(benchmark::State&, const std::string&)> stages[] = {
       {"Tokenize", tokenizing}, {"ReadAndVerify", readingWithVerification}, {"Search", search}};

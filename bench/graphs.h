@@ -129,19 +129,55 @@ inline AdjacencyLists torusOf(std::size_t edges, std::uint32_t columns = torusCo
   return torus(static_cast<std::uint32_t>(rows < 3 ? 3 : rows), columns);
 }
 
-/// The graph file of `graph`: the vertex count, then one line "name : neighbours" per vertex.
-inline std::string fileText(const AdjacencyLists& graph) {
+/// The graph file of `graph`: the vertex count, then one line "name : neighbours" per vertex,
+/// vertex v named names[v], or vertexName(v) when no names are given.
+inline std::string fileText(const AdjacencyLists& graph, const std::vector<std::string>& names = {}) {
+  const auto nameOf = [&names](std::uint32_t v) { return names.empty() ? vertexName(v) : names[v]; };
   std::string text = std::to_string(graph.neighbors.size()) + "\n";
   for (std::uint32_t v = 0; v < graph.neighbors.size(); ++v) {
-    text += vertexName(v);
+    text += nameOf(v);
     text += " :";
     for (std::uint32_t neighbor : graph.neighbors[v]) {
       text += ' ';
-      text += vertexName(neighbor);
+      text += nameOf(neighbor);
     }
     text += '\n';
   }
   return text;
+}
+
+/// 2^bits names of 8 * (bits + 2) bytes, equal in their first fifteen, built against a hash that
+/// mixes in each word w of eight bytes as h = g((h ^ w) * M), g(y) = y ^ (y >> 31), for any odd M
+/// and any key. Flipping the top bit of h ^ w flips the top bit of the product and so exactly
+/// bits 63 and 32 of h; the next word flips them back. Word k (from 1 to bits) carries the top
+/// bit of choice k and undoes choice k - 1; the last word undoes the last choice. So every
+/// name leaves h as the first does, whatever the key. The bytes are '_' and '_' with its top or
+/// low bit flipped, none of which ends a name.
+inline std::vector<std::string> namesMeetingUnderXorMultiply(unsigned bits) {
+  const std::size_t words = bits + 2;
+  std::vector<std::string> names;
+  for (std::uint64_t choices = 0; choices < (std::uint64_t{1} << bits); ++choices) {
+    std::string name(8 * words, '_');
+    for (unsigned k = 0; k < bits; ++k) {
+      if ((choices >> k & 1) == 0) continue;
+      name[8 * (k + 1) + 7] ^= '\x80';  // bit 63 of word k + 1
+      name[8 * (k + 2) + 7] ^= '\x80';  // bits 63 and 32 of the next word
+      name[8 * (k + 2) + 4] ^= '\x01';
+    }
+    names.push_back(std::move(name));
+  }
+  return names;
+}
+
+/// `count` ordinary names of `length` bytes each: the vertex's number, padded.
+inline std::vector<std::string> namesOfLength(std::size_t count, std::size_t length) {
+  std::vector<std::string> names;
+  for (std::uint32_t v = 0; v < count; ++v) {
+    std::string name = vertexName(v);
+    name.resize(length, '_');
+    names.push_back(std::move(name));
+  }
+  return names;
 }
 
 /// The families by name, as bench/scale.sh and the benchmarks call them.

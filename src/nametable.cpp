@@ -6,6 +6,7 @@
 
 #include <sys/random.h>
 
+#include "siphash.h"
 #include "textbuffer.h"
 
 HashKey HashKey::random() {
@@ -35,8 +36,8 @@ const HashKey& HashKey::ofThisProcess() {
 // hashes, and so a place in the table, cannot be known without it.
 namespace {
 
-// hashName() itself, inline where the table hashes.
-[[gnu::always_inline]] inline std::uint64_t keyedHash(std::string_view name, const HashKey& key) {
+// quickHashName() itself, inline where the table hashes.
+[[gnu::always_inline]] inline std::uint64_t quickHash(std::string_view name, const HashKey& key) {
   const char* const bytes = name.data();
   const std::size_t size = name.size();
   std::uint64_t hash = key.first ^ (0x9E3779B97F4A7C15ull * (size + 1));
@@ -70,6 +71,18 @@ namespace {
   return hash;
 }
 
+// SipHash-1-3 under the key: what a table turns to when names meet under the quick hash.
+[[gnu::always_inline]] inline std::uint64_t strongHash(std::string_view name, const HashKey& key) {
+  return sipHash<1, 3>(name, key.first, key.second);
+}
+
+// A table places names by their quick hash for as long as its lookups step over no more places
+// beyond the first than this many for each name found and for each name added, after the start
+// that small tables may need (firstSteps). In a table at most 70% full, random hashes step over less than one
+// place on average to find a name, and less than six to add one (and two over a table's growth).
+constexpr std::uint64_t stepsToFind = 2;
+constexpr std::uint64_t stepsToAdd = 6;
+
 // At most 70% of the places in use keeps the probe sequences short.
 bool crowded(std::size_t names, std::size_t places) { return 10 * names > 7 * places; }
 constexpr std::size_t fewestPlaces = 1024;
@@ -86,7 +99,9 @@ std::size_t nextPlace(std::size_t place, std::size_t places) { return place + 1 
 
 }  // namespace
 
-std::uint64_t hashName(std::string_view name, const HashKey& key) { return keyedHash(name, key); }
+std::uint64_t hashName(std::string_view name, const HashKey& key) { return strongHash(name, key); }
+
+std::uint64_t quickHashName(std::string_view name, const HashKey& key) { return quickHash(name, key); }
 
 namespace {
 
@@ -116,6 +131,10 @@ inline NameTable::Key NameTable::keyOf(std::string_view name) {
   return key;
 }
 
+inline std::uint64_t NameTable::hashOf(std::string_view name) const {
+  return bySipHash ? strongHash(name, key) | 1 : quickHash(name, key) & ~std::uint64_t{1};
+}
+
 // The place that holds `name`, or the free place where its probe sequence ends; the table must
 // have places.
 inline std::size_t NameTable::placeFor(std::string_view name, std::uint64_t hash, const Key& key) const {
@@ -136,7 +155,7 @@ VertexId NameTable::find(std::string_view name, std::uint64_t hash) const {
 }
 
 bool NameTable::find(std::string_view name, VertexId& id) const {
-  const VertexId found = find(name, keyedHash(name, key));
+  const VertexId found = find(name, hashOf(name));
   if (found == freePlace) return false;
   id = found;
   return true;
@@ -154,7 +173,7 @@ void NameTable::rebuildTable(std::size_t places) {
   LargeArray<Place> grown(places);
   // By id, so that the names are read in the order in which they lie in memory.
   for (VertexId id = 0; id < names.size(); ++id) {
-    std::size_t place = placeOf(keyedHash(nameOf(id), key), places);
+    std::size_t place = placeOf(hashOf(nameOf(id)), places);
     while (grown[place].id != freePlace) place = nextPlace(place, places);
     grown[place].set(id, keyOf(nameOf(id)));
   }
@@ -165,10 +184,27 @@ void NameTable::rebuildTable(std::size_t places) {
 // and a new one is added apart.
 inline VertexId NameTable::findOrAdd(std::string_view name, std::uint64_t hash) {
   if (table.empty()) growTable();
+  if ((hash & 1) != bySipHash) hash = hashOf(name);  // made before the table turned to SipHash
   const Key nameKey = keyOf(name);
+  const std::size_t home = placeOf(hash, table.size());
   const std::size_t place = placeFor(name, hash, nameKey);
-  if (table[place].id != freePlace) return table[place].id;
-  return add(name, hash, nameKey, place);
+  VertexId id = table[place].id;
+  stepsPast += place >= home ? place - home : place + table.size() - home;
+  if (id != freePlace) {
+    stepsAllowed += stepsToFind;
+  } else {
+    stepsAllowed += stepsToAdd;
+    id = add(name, hash, nameKey, place);
+  }
+  if (stepsPast > stepsAllowed && !bySipHash) placeBySipHash();
+  return id;
+}
+
+// Names that meet under the quick hash, by chance or by design: from now on every name is placed
+// by its SipHash, which no choice of names defeats without the key.
+void NameTable::placeBySipHash() {
+  bySipHash = true;
+  rebuildTable(table.size());
 }
 
 VertexId NameTable::intern(std::string_view name, std::uint64_t hash) { return findOrAdd(name, hash); }
@@ -210,7 +246,11 @@ void NameTable::internAll(const std::string* batch, std::size_t count, VertexId*
 }
 
 void NameTable::hashAll(const std::string_view* batch, std::size_t count, std::uint64_t* hashes) const {
-  for (std::size_t k = 0; k < count; ++k) hashes[k] = keyedHash(batch[k], key);
+  if (bySipHash) {
+    for (std::size_t k = 0; k < count; ++k) hashes[k] = strongHash(batch[k], key) | 1;
+  } else {
+    for (std::size_t k = 0; k < count; ++k) hashes[k] = quickHash(batch[k], key) & ~std::uint64_t{1};
+  }
   if (table.empty()) return;
   for (std::size_t k = 0; k < count; ++k) __builtin_prefetch(&table[placeOf(hashes[k], table.size())]);
 }
@@ -229,4 +269,7 @@ void NameTable::clear() {
   names.clear();
   longNames.clear();
   table.clear();
+  bySipHash = false;
+  stepsPast = 0;
+  stepsAllowed = firstSteps;
 }

@@ -26,8 +26,11 @@ struct HashKey {
   static const HashKey& ofThisProcess();
 };
 
-/// The hash of `name` under `key`.
+/// The hash of `name` under `key`: SipHash-1-3, which no choice of names defeats without the key.
 std::uint64_t hashName(std::string_view name, const HashKey& key);
+/// The quick hash of `name` under `key`, by which a name table places names at first: each word
+/// mixed in by a multiplication. Fast, but not built against names chosen to meet.
+std::uint64_t quickHashName(std::string_view name, const HashKey& key);
 
 /// The names that room is made for in a file that counts `vertices`: a few more, for the names
 /// that are no vertex, such as the colon, so that nothing need grow, and be doubled, for them.
@@ -37,6 +40,13 @@ inline std::size_t namesForVertices(std::size_t vertices) { return vertices + ve
 /// name the next number. Graphs of millions of names are the common case, so a name costs 16
 /// bytes in an array by id (a longer name is kept aside) and one place in a table of ids that is
 /// open-addressed by the keyed hash of the name.
+///
+/// The table places names by their quick hash, and counts the places that its lookups step over
+/// beyond the first. Ordinary names step over about one place a lookup; names chosen to meet
+/// under the quick hash, whatever its key, step over more, and once the steps pass two for each
+/// name found and six for each name added (and a few thousand to start with), the table places
+/// every name anew by its SipHash and keeps to that. So no file costs more steps than that under
+/// the quick hash, and SipHash's cost is paid only by files made to need it.
 class NameTable {
  public:
   /// A table whose names are hashed with this process's key.
@@ -45,7 +55,7 @@ class NameTable {
   explicit NameTable(const HashKey& key) : key(key) {}
 
   /// The id of `name`; a name that has none gets the next.
-  VertexId intern(std::string_view name) { return intern(name, hashName(name, key)); }
+  VertexId intern(std::string_view name) { return intern(name, hashOf(name)); }
   /// intern() for each of the `count` names, in order, with their ids stored in `ids`.
   void internAll(const std::string* names, std::size_t count, VertexId* ids);
   /// Stores the hash of each of the `count` names in `hashes` and asks for their places in the
@@ -73,6 +83,12 @@ class NameTable {
   void clear();
   /// Makes room for `count` names in all, so that the table need not grow until then.
   void reserve(std::size_t count);
+
+  /// Whether the table places names by their SipHash, having met names that meet under the quick
+  /// hash; until clear().
+  bool placesBySipHash() const { return bySipHash; }
+  /// The places that lookups have stepped over beyond the first, since clear().
+  std::uint64_t stepsPastHome() const { return stepsPast; }
 
  private:
   // A place of the table of ids. The first bytes of the name are kept in it, so that the names
@@ -106,8 +122,12 @@ class NameTable {
     unsigned char length;  // longName for a name kept in longNames
   };
 
+  // The hash that places names now. Its lowest bit tells which one made it, so that a hash made
+  // before the table turned to SipHash is made again.
+  std::uint64_t hashOf(std::string_view name) const;
   static Key keyOf(std::string_view name);
   VertexId intern(std::string_view name, std::uint64_t hash);
+  void placeBySipHash();
   VertexId findOrAdd(std::string_view name, std::uint64_t hash);
   VertexId add(std::string_view name, std::uint64_t hash, const Key& nameKey, std::size_t place);
   std::size_t placeFor(std::string_view name, std::uint64_t hash, const Key& key) const;
@@ -119,4 +139,8 @@ class NameTable {
   std::vector<VertexName> longNames;
   LargeArray<Place> table;  // linear probing
   HashKey key;
+  bool bySipHash = false;
+  std::uint64_t stepsPast = 0;     // places that lookups stepped over beyond the first
+  static constexpr std::uint64_t firstSteps = 4096;
+  std::uint64_t stepsAllowed = firstSteps;  // before the table turns to SipHash
 };

@@ -2,19 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "graphs.h"
+#include "siphash.h"
+
 namespace {
 
 // Names whose hashes under `key` all share their top ten bits, and so their place in a table of
-// 1024 places, as a file prepared against a known key would hold them.
-std::vector<std::string> namesMeetingUnder(const HashKey& key, std::size_t count) {
+// 1024 places, as a file prepared against a known key would hold them: by their SipHash, or by
+// their quick hash, which places them in a new table.
+std::vector<std::string> namesMeetingUnder(const HashKey& key, std::size_t count, bool quick = false) {
   std::vector<std::string> names;
   for (unsigned n = 0; names.size() < count; ++n) {
     const std::string name = "name" + std::to_string(n);
-    if ((hashName(name, key) >> 54) == 0) names.push_back(name);
+    if (((quick ? quickHashName(name, key) : hashName(name, key)) >> 54) == 0) names.push_back(name);
   }
   return names;
 }
@@ -29,6 +34,39 @@ TEST(NameHash, NamesThatMeetUnderOneKeySpreadUnderAnother) {
   EXPECT_GT(places.size(), 190u);
 }
 
+// The reference outputs of SipHash-2-4 under the key 00 01 ... 0F for the inputs 00 01 ... of
+// every length from 0 to 23: every way the last word is made, and one to three whole words.
+TEST(NameHash, SipHashGivesTheReferenceOutputs) {
+  const std::uint64_t expected[] = {
+      0x726fdb47dd0e0e31, 0x74f839c593dc67fd, 0x0d6c8009d9a94f5a, 0x85676696d7fb7e2d, 0xcf2794e0277187b7,
+      0x18765564cd99a68d, 0xcbc9466e58fee3ce, 0xab0200f58b01d137, 0x93f5f5799a932462, 0x9e0082df0ba9e4b0,
+      0x7a5dbbc594ddb9f3, 0xf4b32f46226bada7, 0x751e8fbc860ee5fb, 0x14ea5627c0843d90, 0xf723ca908e7af2ee,
+      0xa129ca6149be45e5, 0x3f2acc7f57c29bdb, 0x699ae9f52cbe4794, 0x4bc1b3f0968dd39c, 0xbb6dc91da77961bd,
+      0xbed65cf21aa2ee98, 0xd0f2cbb02e3b67c7, 0x93536795e3a33e88, 0xa80c038ccd5ccec8};
+  std::string input;
+  for (const std::uint64_t output : expected) {
+    EXPECT_EQ((sipHash<2, 4>(input, 0x0706050403020100, 0x0f0e0d0c0b0a0908)), output) << input.size() << " bytes";
+    input.push_back(static_cast<char>(input.size()));
+  }
+}
+
+// Names built so that a hash mixing each word in as g((h ^ w) * M), as the quick hash does, gives
+// them all one value under every key; their SipHash spreads them as any names.
+TEST(NameHash, NamesBuiltAgainstTheQuickHashSpreadUnderSipHash) {
+  const std::vector<std::string> names = graphs::namesMeetingUnderXorMultiply(10);
+  for (const HashKey& key : {HashKey{1, 2}, HashKey::ofThisProcess()}) {
+    std::set<std::uint64_t> quick;
+    std::set<std::uint64_t> places;
+    for (const std::string& name : names) {
+      quick.insert(quickHashName(name, key));
+      places.insert(hashName(name, key) >> 54);
+    }
+    EXPECT_EQ(quick.size(), 1u);
+    // 1024 names thrown at random into 1024 places fill about 647 of them.
+    EXPECT_GT(places.size(), 560u);
+  }
+}
+
 TEST(NameHash, EveryProcessDrawsAKeyOfItsOwn) {
   EXPECT_EQ(&HashKey::ofThisProcess(), &HashKey::ofThisProcess());
   const HashKey first = HashKey::random();
@@ -38,7 +76,7 @@ TEST(NameHash, EveryProcessDrawsAKeyOfItsOwn) {
 
 TEST(NameTable, NamesThatMeetInTheTableKeepIdsOfTheirOwn) {
   const HashKey known{1, 2};
-  const std::vector<std::string> names = namesMeetingUnder(known, 2000);
+  const std::vector<std::string> names = namesMeetingUnder(known, 2000, true);
   NameTable table(known);
   for (std::size_t k = 0; k < names.size(); ++k) ASSERT_EQ(table.intern(names[k]), k);
   for (std::size_t k = 0; k < names.size(); ++k) {
@@ -93,7 +131,7 @@ TEST(NameTable, ShortNamesDifferingInAnyOneByteAreApart) {
       std::string second = first;
       second[at] = 'b';
       HashKey key{length, at};
-      while (hashName(first, key) >> 54 != hashName(second, key) >> 54) key.first += 0x9E3779B97F4A7C15ull;
+      while (quickHashName(first, key) >> 54 != quickHashName(second, key) >> 54) key.first += 0x9E3779B97F4A7C15ull;
       NameTable table(key);
       ASSERT_EQ(table.intern(first), 0u) << second;
       ASSERT_EQ(table.intern(second), 1u) << second;
@@ -137,6 +175,36 @@ TEST(NameTable, InterningALineIsInterningEachNameInTurn) {
   std::vector<std::string_view> names(all.size());
   together.namesOf(all.data(), all.size(), names.data());
   for (std::size_t k = 0; k < all.size(); ++k) EXPECT_EQ(names[k], oneByOne.nameOf(all[k]));
+}
+
+// Each name of a graph file is looked up about twice: once on its own line, once in a list.
+struct Interned {
+  bool bySipHash;
+  double stepsPerLookup;
+};
+Interned internTwice(const std::vector<std::string>& names, const HashKey& key) {
+  NameTable table(key);
+  for (int round = 0; round < 2; ++round) {
+    for (std::size_t k = 0; k < names.size(); ++k) EXPECT_EQ(table.intern(names[k]), k);
+  }
+  return {table.placesBySipHash(), static_cast<double>(table.stepsPastHome()) / static_cast<double>(2 * names.size())};
+}
+
+// Names made to meet under the quick hash turn the table to SipHash before their lookups step
+// over more than a few places each; ordinary names, short and long, never do.
+TEST(NameTable, NamesMadeToMeetCostAFewStepsALookup) {
+  const HashKey key = HashKey::ofThisProcess();
+  const Interned chosen = internTwice(graphs::namesMeetingUnderXorMultiply(14), key);
+  EXPECT_TRUE(chosen.bySipHash);
+  EXPECT_LT(chosen.stepsPerLookup, 2.5);
+  const Interned meeting = internTwice(namesMeetingUnder(HashKey{1, 2}, 20000, true), HashKey{1, 2});
+  EXPECT_TRUE(meeting.bySipHash);
+  EXPECT_LT(meeting.stepsPerLookup, 2.5);
+  for (const auto& names : {graphs::namesOfLength(1 << 14, 128), graphs::namesOfLength(1 << 18, 8)}) {
+    const Interned ordinary = internTwice(names, key);
+    EXPECT_FALSE(ordinary.bySipHash);
+    EXPECT_LT(ordinary.stepsPerLookup, 1.5);
+  }
 }
 
 // A quarter of a million names pass through many growths of the table; each keeps its id and its bytes.
