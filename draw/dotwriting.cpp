@@ -1,6 +1,6 @@
 #include "dotwriting.h"
 
-#include <cctype>
+#include <algorithm>
 
 namespace dotwriting {
 
@@ -34,26 +34,93 @@ std::size_t utf8SequenceAt(std::string_view text, std::size_t position) {
   return length;
 }
 
-}  // namespace
+// The character that the well-formed UTF-8 sequence of `length` bytes at `position` encodes.
+char32_t codeAt(std::string_view text, std::size_t position, std::size_t length) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[position + k]); };
+  char32_t code = byte(0) & (0x7F >> length);
+  for (std::size_t k = 1; k < length; ++k) code = code << 6 | (byte(k) & 0x3F);
+  return code;
+}
 
-std::string displayName(std::string_view name) {
-  static const char hexDigits[] = "0123456789ABCDEF";
+// Whether the character steers the display instead of showing: the C1 controls, the line and
+// paragraph separators, and the format characters (Unicode's category Cf), among which are the
+// bidirectional controls that would turn a name around, the zero-width characters and the tags.
+bool steersDisplay(char32_t code) {
+  struct Range {
+    char32_t first, last;
+  };
+  static const Range ranges[] = {
+      {0x0080, 0x009F}, {0x00AD, 0x00AD}, {0x0600, 0x0605}, {0x061C, 0x061C}, {0x06DD, 0x06DD},
+      {0x070F, 0x070F}, {0x0890, 0x0891}, {0x08E2, 0x08E2}, {0x180E, 0x180E}, {0x200B, 0x200F},
+      {0x2028, 0x202E}, {0x2060, 0x2064}, {0x2066, 0x206F}, {0xFEFF, 0xFEFF}, {0xFFF9, 0xFFFB},
+      {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A},
+      {0xE0001, 0xE0001}, {0xE0020, 0xE007F},
+  };
+  for (const Range& range : ranges) {
+    if (code < range.first) return false;
+    if (code <= range.last) return true;
+  }
+  return false;
+}
+
+const char hexDigits[] = "0123456789ABCDEF";
+
+// Appends how displayName() shows the character at `position`, which is not a printable ASCII
+// character, and returns the bytes it takes in `text`.
+std::size_t appendShown(std::string_view text, std::size_t position, std::string& shown) {
+  const auto c = static_cast<unsigned char>(text[position]);
+  const std::size_t length = c >= 0x80 ? utf8SequenceAt(text, position) : 0;
+  if (length == 0) {
+    shown += "\\x";
+    shown.push_back(hexDigits[c >> 4]);
+    shown.push_back(hexDigits[c & 0x0F]);
+    return 1;
+  }
+  const char32_t code = codeAt(text, position, length);
+  if (!steersDisplay(code)) {
+    shown.append(text.substr(position, length));
+    return length;
+  }
+  shown += "\\u";
+  int shift = 12;
+  while (code >> shift >= 0x10) shift += 4;
+  for (; shift >= 0; shift -= 4) shown.push_back(hexDigits[(code >> shift) & 0xF]);
+  return length;
+}
+
+// displayName(name), cut before the first character that would take it past `atMost` bytes.
+std::string shownUpTo(std::string_view name, std::size_t atMost, bool& cut) {
   std::string shown;
-  shown.reserve(name.size());
+  shown.reserve(std::min(name.size(), atMost));
+  cut = false;
   for (std::size_t position = 0; position < name.size();) {
+    const std::size_t before = shown.size();
     const auto c = static_cast<unsigned char>(name[position]);
     if (c >= 0x20 && c < 0x7F) {
       shown.push_back(name[position++]);
-    } else if (const std::size_t length = c >= 0x80 ? utf8SequenceAt(name, position) : 0; length > 0) {
-      shown.append(name.substr(position, length));
-      position += length;
     } else {
-      shown += "\\x";
-      shown.push_back(hexDigits[c >> 4]);
-      shown.push_back(hexDigits[c & 0x0F]);
-      ++position;
+      position += appendShown(name, position, shown);
+    }
+    if (shown.size() > atMost) {
+      shown.resize(before);
+      cut = true;
+      break;
     }
   }
+  return shown;
+}
+
+}  // namespace
+
+std::string displayName(std::string_view name) {
+  bool cut = false;
+  return shownUpTo(name, static_cast<std::size_t>(-1), cut);
+}
+
+std::string shownName(std::string_view name) {
+  bool cut = false;
+  std::string shown = shownUpTo(name, shownAtMost, cut);
+  if (cut) shown += "\u2026";
   return shown;
 }
 
@@ -98,46 +165,36 @@ std::string htmlText(std::string_view text) {
 }
 
 std::string jsonString(std::string_view text) {
-  static const char hexDigits[] = "0123456789abcdef";
-  const auto escaped = [](std::string& json, unsigned code) {
-    json += "\\u";
-    for (int shift = 12; shift >= 0; shift -= 4) json.push_back(hexDigits[(code >> shift) & 0xF]);
-  };
+  static const char lowerHexDigits[] = "0123456789abcdef";
   std::string json = "\"";
   json.reserve(text.size() + 2);
-  for (std::size_t position = 0; position < text.size();) {
-    const auto c = static_cast<unsigned char>(text[position]);
+  const auto append = [&json](char c) {
     if (c == '"' || c == '\\') {
       json.push_back('\\');
-      json.push_back(static_cast<char>(c));
-      ++position;
-    } else if (c == '\t') {
+      json.push_back(c);
+    } else if (c == '<' || c == '>' || c == '&') {
+      json += "\\u00";
+      json.push_back(lowerHexDigits[c >> 4]);
+      json.push_back(lowerHexDigits[c & 0x0F]);
+    } else {
+      json.push_back(c);
+    }
+  };
+  std::string shown;  // one character as displayName() shows it
+  for (std::size_t position = 0; position < text.size();) {
+    const auto c = static_cast<unsigned char>(text[position]);
+    if (c == '\t') {
       json += "\\t";
       ++position;
     } else if (c == '\n') {
       json += "\\n";
       ++position;
-    } else if (c == '<' || c == '>' || c == '&') {
-      escaped(json, c);
-      ++position;
     } else if (c >= 0x20 && c < 0x7F) {
-      json.push_back(static_cast<char>(c));
-      ++position;
-    } else if (const std::size_t length = c >= 0x80 ? utf8SequenceAt(text, position) : 0; length > 0) {
-      // U+2028 and U+2029 are E2 80 A8 and E2 80 A9.
-      if (length == 3 && c == 0xE2 && static_cast<unsigned char>(text[position + 1]) == 0x80 &&
-          (static_cast<unsigned char>(text[position + 2]) & 0xFE) == 0xA8) {
-        escaped(json, 0x2000 + (static_cast<unsigned char>(text[position + 2]) - 0x80));
-      } else {
-        json.append(text.substr(position, length));
-      }
-      position += length;
+      append(text[position++]);
     } else {
-      // As displayName shows it: a backslash, x and two hex digits.
-      json += "\\\\x";
-      json.push_back(static_cast<char>(std::toupper(hexDigits[c >> 4])));
-      json.push_back(static_cast<char>(std::toupper(hexDigits[c & 0x0F])));
-      ++position;
+      shown.clear();
+      position += appendShown(text, position, shown);
+      for (const char piece : shown) append(piece);
     }
   }
   json.push_back('"');

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,8 +10,18 @@
 namespace dotwriting {
 
 /// The name as a label can show it: printable ASCII and well-formed UTF-8 as they stand, every
-/// other byte (control characters, stray high bytes) as the four characters \xHH.
+/// other byte (control characters, stray high bytes) as the four characters \xHH, and every
+/// character that would steer the display instead of showing (C1 controls, the line and paragraph
+/// separators, and the format characters, such as the bidirectional controls, the zero-width ones
+/// and the tags) as \u and its code in at least four hex digits: \u202E, \uE0001.
 std::string displayName(std::string_view name);
+
+/// The most bytes of displayName() that a picture shows of a name.
+constexpr std::size_t shownAtMost = 200;
+
+/// displayName(name) as a picture shows it: when it is longer than shownAtMost bytes, as much of
+/// it as fits, cut between characters and never inside an escape, and an ellipsis (U+2026).
+std::string shownName(std::string_view name);
 
 /// A DOT string in double quotes holding `value` exactly as Graphviz's parser will read it: each
 /// quotation mark escaped. `value` holds no backslash that is not doubled (labelValue gives none).

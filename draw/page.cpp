@@ -69,7 +69,7 @@ void writeData(const Picture& picture, const SearchTrace& trace, std::string_vie
   const Legend legend = legendOf(picture);
   out << "{\"title\":" << jsonString(picture.title) << ",\n\"headline\":" << jsonString(legend.headline)
       << ",\n\"edgeCount\":" << trace.edgeCount << ",\"vertexCount\":" << trace.vertices.size() << ",\n\"names\":";
-  writeArray(out, picture.nodes, [&](const Picture::Node& node) { out << jsonString(node.name); });
+  writeArray(out, picture.nodes, [&](const Picture::Node& node) { out << jsonString(dotwriting::shownName(node.name)); });
   out << ",\n\"odd\":";
   writeArray(out, picture.nodes, [&](const Picture::Node& node) { out << (node.oddDegree ? 1 : 0); });
   out << ",\n\"edges\":";
@@ -89,7 +89,7 @@ void writeData(const Picture& picture, const SearchTrace& trace, std::string_vie
   });
   out << ",\n\"linesRead\":";
   writeArray(out, trace.linesRead, [&](const SearchTrace::LineRead& read) {
-    out << "{\"vertex\":" << signedIndex(read.position) << ",\"name\":" << jsonString(read.vertex)
+    out << "{\"vertex\":" << signedIndex(read.position) << ",\"name\":" << jsonString(dotwriting::shownName(read.vertex))
         << ",\"neighbors\":";
     writeArray(out, read.neighbors, [&](std::size_t vertex) { out << vertex; });
     out << "}\n";

@@ -250,10 +250,10 @@ std::string defaultLayout(const Picture& picture) {
 const char* walkColour(std::size_t walk) { return palette[walk % (sizeof palette / sizeof palette[0])]; }
 
 Legend legendOf(const Picture& picture) {
-  using dotwriting::displayName;
+  using dotwriting::shownName;
   Legend legend;
-  const std::string title = displayName(picture.title);
-  const std::string start = picture.nodes.empty() ? std::string() : displayName(picture.nodes[0].name);
+  const std::string title = dotwriting::displayName(picture.title);
+  const std::string start = picture.nodes.empty() ? std::string() : shownName(picture.nodes[0].name);
   const std::size_t failedWalk = picture.walks.empty() ? 0 : picture.walks.size() - 1;
   switch (picture.outcome) {
     case Outcome::eulerCircuit:
@@ -266,8 +266,8 @@ Legend legendOf(const Picture& picture) {
     case Outcome::firstWalkNotClosed:
     case Outcome::laterWalkNotClosed:
       legend.headline = "No Euler circuit in " + title + ": walk " + std::to_string(failedWalk + 1) + " from " +
-                        displayName(picture.walks[failedWalk].start) + " did not close, it ended at " +
-                        displayName(picture.walks[failedWalk].end);
+                        shownName(picture.walks[failedWalk].start) + " did not close, it ended at " +
+                        shownName(picture.walks[failedWalk].end);
       break;
     case Outcome::notConnected:
       legend.headline = "No Euler circuit in " + title + ": the graph is not connected, " +
@@ -283,10 +283,10 @@ Legend legendOf(const Picture& picture) {
   }
   for (std::size_t walk = 0; walk < picture.walks.size(); ++walk) {
     const Picture::Walk& traced = picture.walks[walk];
-    std::string line = "walk " + std::to_string(walk + 1) + " from " + displayName(traced.start) + ": " +
+    std::string line = "walk " + std::to_string(walk + 1) + " from " + shownName(traced.start) + ": " +
                        plural(traced.edges, "edge", "edges") + ", ";
     if (!traced.closed || (walk > 0 && !picture.walks[0].closed)) {
-      line += "did not close, ended at " + displayName(traced.end) + " (thick border)";
+      line += "did not close, ended at " + shownName(traced.end) + " (thick border)";
       // Its edges are in no solution: they are numbered after it, in the order the walk took them.
       if (walk > 0 && traced.edges > 0) line += ", numbered from " + std::to_string(numberedBefore + 1);
     } else if (walk == 0) {
@@ -302,7 +302,7 @@ Legend legendOf(const Picture& picture) {
   for (const Picture::Edge& edge : picture.edges) {
     if (!edge.oneSided) continue;
     if (++oneSidedCount <= namedAtMost) {
-      oneSided.push_back(displayName(picture.nodes[edge.tail].name) + " \u2013 " + displayName(picture.nodes[edge.head].name));
+      oneSided.push_back(shownName(picture.nodes[edge.tail].name) + " \u2013 " + shownName(picture.nodes[edge.head].name));
     }
   }
   if (oneSidedCount > 0) {
@@ -317,7 +317,7 @@ Legend legendOf(const Picture& picture) {
     std::size_t oddCount = 0;
     for (const Picture::Node& node : picture.nodes) {
       if (node.oddDegree) ++oddCount;
-      if (node.oddDegree && odd.size() < namedAtMost) odd.push_back(displayName(node.name));
+      if (node.oddDegree && odd.size() < namedAtMost) odd.push_back(shownName(node.name));
     }
     legend.notes.push_back(odd.empty() ? "every vertex has an even degree"
                                        : "odd degree (filled): " + listed(odd, oddCount));
@@ -332,7 +332,7 @@ void writeDot(const Picture& picture, std::ostream& out, const DotOptions& optio
   shownNames.reserve(picture.nodes.size());
   bool longNames = false;
   for (const Picture::Node& node : picture.nodes) {
-    shownNames.push_back(dotwriting::displayName(node.name));
+    shownNames.push_back(dotwriting::shownName(node.name));
     longNames = longNames || shownNames.back().size() > 3;
   }
   // Scaling removes overlaps and keeps the shape of the layout and the lengths of its edges; for

@@ -16,6 +16,7 @@
 
 #include "dotwriting.h"
 #include "drawing.h"
+#include "page.h"
 #include "picture.h"
 #include "../testsupport.h"
 #include "render.h"
@@ -239,6 +240,113 @@ TEST(DrawNames, EveryHostileNameRendersAndReadsBackAsItself) {
     EXPECT_NE(std::find(content.begin(), content.end(), "node v" + std::to_string(k) + " | " + shown), content.end());
   }
 #endif
+}
+
+// A graph file whose vertices are `names`, in a cycle.
+std::string cycleOf(const std::vector<std::string>& names) {
+  std::string file = std::to_string(names.size()) + "\n";
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    file += names[k] + " : " + names[(k + 1) % names.size()] + " " + names[(k + names.size() - 1) % names.size()] + "\n";
+  }
+  return file;
+}
+
+// The page of the graph file `path`, with the SVG left out.
+std::string pageOf(const std::string& path) {
+  SearchTrace trace;
+  NarrationText narration(NarrationText::noLimit);
+  EXPECT_TRUE(narrateGraphFile(path, trace, narration));
+  std::ostringstream page;
+  writePage(makePicture(trace, "graph.txt"), trace, narration.text(), "<svg></svg>", page);
+  return page.str();
+}
+
+// Characters that would turn a name around, break its line or hide in it are shown as escapes,
+// in the labels and everywhere in the page, the narration included.
+TEST(DrawNames, CharactersThatSteerTheDisplayAreShownAsEscapes) {
+  struct Row {
+    const char* what;
+    std::string name, shown;
+    bool steers = true;
+  };
+  const std::vector<Row> rows = {
+      {"right-to-left override", "\"Bob\u202Eexe.boB\"", "\"Bob\\u202Eexe.boB\""},
+      {"left-to-right isolate", "\"\u2066a\"", "\"\\u2066a\""},
+      {"right-to-left mark", "\"\u200F\"", "\"\\u200F\""},
+      {"line separator", "\"\u2028\"", "\"\\u2028\""},
+      {"paragraph separator", "\"a\u2029b\"", "\"a\\u2029b\""},
+      {"zero-width space", "\"a\u200Bb\"", "\"a\\u200Bb\""},
+      {"byte order mark", "\"\uFEFFc\"", "\"\\uFEFFc\""},
+      {"soft hyphen", "\"d\u00ADe\"", "\"d\\u00ADe\""},
+      {"next line, a C1 control", "\"f\u0085g\"", "\"f\\u0085g\""},
+      {"language tag, beyond the basic plane", "\"\U000E0001h\"", "\"\\uE0001h\""},
+      {"en dash, shown as it is", "\"i\u2013j\"", "\"i\u2013j\"", false},
+      {"stray byte, as before", "\"K\xF6ln\"", "\"K\\xF6ln\"", false},
+  };
+  std::vector<std::string> names;
+  for (const Row& row : rows) names.push_back(row.name);
+  testsupport::ScratchDirectory scratch;
+  scratch.write("graph.txt", cycleOf(names));
+  const std::string path = scratch.file("graph.txt");
+  const SearchTrace trace = traceOf(path);
+  const std::string dot = dotOf(trace, "graph.txt");
+  const std::string page = pageOf(path);
+  ASSERT_EQ(trace.vertices.size(), rows.size());
+#ifdef EULERDRAW_GRAPHVIZ
+  const ReadGraph read = readBack(dot);
+  ASSERT_EQ(read.nodeLabels.size(), rows.size());
+#endif
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::size_t node = 0;
+    while (node < trace.vertices.size() && trace.vertices[node].name != row.name) ++node;
+    ASSERT_LT(node, trace.vertices.size());
+    EXPECT_EQ(dotwriting::displayName(row.name), row.shown);
+    EXPECT_NE(dot.find("  v" + std::to_string(node) + " [label=" + dotwriting::quoted(dotwriting::labelValue(row.shown))),
+              std::string::npos);
+    EXPECT_NE(page.find(dotwriting::jsonString(row.shown)), std::string::npos);
+    if (row.steers) {
+      // The name's one character beyond ASCII.
+      std::string character;
+      for (const char c : row.name) {
+        if (static_cast<unsigned char>(c) >= 0x80) character.push_back(c);
+      }
+      EXPECT_EQ(dot.find(character), std::string::npos);
+      EXPECT_EQ(page.find(character), std::string::npos);
+    }
+#ifdef EULERDRAW_GRAPHVIZ
+    EXPECT_EQ(read.nodeLabels[node], row.shown);
+#endif
+  }
+}
+
+// A label shows at most dotwriting::shownAtMost bytes of a name, cut between characters, with an
+// ellipsis; the page's narration keeps the name whole.
+TEST(DrawNames, ALongNameIsShortenedInTheLabelsButWholeInTheNarration) {
+  const std::string a197(197, 'a'), ellipsis = "\u2026";
+  struct Row {
+    const char* what;
+    std::string name, shown;
+  };
+  const std::vector<Row> rows = {
+      {"200 bytes, whole", a197 + "abc", a197 + "abc"},
+      {"201 bytes", a197 + "abcd", a197 + "abc" + ellipsis},
+      {"a two-byte character across the cut", a197 + "ab\u00E9", a197 + "ab" + ellipsis},
+      {"an escape across the cut", a197 + "\u202E", a197 + ellipsis},
+      {"a byte's escape across the cut", a197 + "a\x01", a197 + "a" + ellipsis},
+  };
+  for (const Row& row : rows) EXPECT_EQ(dotwriting::shownName(row.name), row.shown) << row.what;
+
+  const std::string longName = "\"" + std::string(1000, 'L') + "\"";
+  testsupport::ScratchDirectory scratch;
+  scratch.write("graph.txt", cycleOf({longName, "b", "c"}));
+  const std::string shown = "\"" + std::string(dotwriting::shownAtMost - 1, 'L') + ellipsis;
+  const std::string dot = dotOf(traceOf(scratch.file("graph.txt")), "graph.txt");
+  EXPECT_NE(dot.find("  v0 [label=" + dotwriting::quoted(shown) + ", peripheries=2];\n"), std::string::npos);
+  EXPECT_EQ(dot.find(longName), std::string::npos);
+  const std::string page = pageOf(scratch.file("graph.txt"));
+  EXPECT_NE(page.find("\"names\":[" + dotwriting::jsonString(shown) + ","), std::string::npos);
+  EXPECT_NE(page.find(dotwriting::jsonString("Edges incident on vertex " + longName)), std::string::npos);
 }
 
 // Random connected Eulerian multigraphs with loops: closed walks from vertex 0, each line listing

@@ -165,7 +165,8 @@ TEST(PageData, JsonStringsCannotEndTheScriptElement) {
       {"</script><!--", "\"\\u003c/script\\u003e\\u003c!--\""},
       {"say \"hi\" \\N &amp;", "\"say \\\"hi\\\" \\\\N \\u0026amp;\""},
       {"\tIn total\n", "\"\\tIn total\\n\""},
-      {"line\xE2\x80\xA8" "para\xE2\x80\xA9", "\"line\\u2028para\\u2029\""},
+      // Shown as the labels show them, so that the escapes' backslashes are escaped in turn.
+      {"line\xE2\x80\xA8" "para\xE2\x80\xA9", "\"line\\\\u2028para\\\\u2029\""},
       {"K\xC3\xB6ln \xE2\x80\x93", "\"K\xC3\xB6ln \xE2\x80\x93\""},
       {"K\xF6ln\x01\x7F", "\"K\\\\xF6ln\\\\x01\\\\x7F\""},
   };
@@ -187,7 +188,7 @@ TEST(PageData, HostileNamesStayInsideTheData) {
   EXPECT_EQ(data.find_first_of("<>&"), std::string::npos);
   EXPECT_EQ(data.find("\xE2\x80\xA8"), std::string::npos);
   EXPECT_NE(data.find("\"names\":[\"\\\"\\u003c/script\\u003e\\u003cscript\\u003ealert(1)\\u003c/script\\u003e\\\"\","
-                      "\"\\\"\\u003c!--x\\u2028y\\\"\","),
+                      "\"\\\"\\u003c!--x\\\\u2028y\\\"\","),
             std::string::npos);
   std::size_t ends = 0;
   for (std::size_t at = html.find("</script"); at != std::string::npos; at = html.find("</script", at + 1)) ++ends;

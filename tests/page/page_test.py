@@ -218,9 +218,10 @@ class PageInChromium(unittest.TestCase):
 
     def test_hostile_names_are_text(self):
         # Quoted names keep their markup whole: a script element, a comment, an element with a handler.
+        # The line separators in them are shown as escapes, as the control byte is.
         script = '"</script><script>alert(1)</script>"'
-        comment = '"<!--x\u2028y"'
-        element = '"<img\u2028src=x\\x01onerror=alert(2)>"'
+        comment = '"<!--x\\u2028y"'
+        element = '"<img\\u2028src=x\\x01onerror=alert(2)>"'
         self.open("hostile", 1)
         self.assertEqual(self.browser.execute_script("return document.querySelectorAll('img, script').length"), 2)
         self.assertEqual(self.state()["caption"], "The file lists the neighbours of %s: 2 edges" % script)
