@@ -10,6 +10,7 @@ extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:gvconfig\n"
          "leak:make_html_label\n"
+         "leak:libgvplugin_dot_layout.so\n"
          "leak:libfontconfig.so\n"
          "leak:libpango\n"
          "leak:libcairo.so\n"
