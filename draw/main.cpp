@@ -1,7 +1,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <new>
 #include <sstream>
@@ -12,6 +11,7 @@
 #include "page.h"
 #include "picture.h"
 #include "render.h"
+#include "system.h"
 
 namespace {
 
@@ -35,7 +35,8 @@ void usage(std::ostream& o) {
        "\n"
        "  -T FORMAT   dot (the default), svg, png, pdf, or html: a page that steps\n"
        "              through the search in a browser\n"
-       "  -o OUT      write to the file OUT instead of standard output\n"
+       "  -o OUT      write to the file OUT instead of standard output; OUT is replaced\n"
+       "              only once the whole output is written, and never the graph file\n"
        "  -K LAYOUT   the Graphviz layout: neato, circo, dot, fdp or sfdp\n"
        "              (default neato, or sfdp for more than 200 vertices)\n"
        "  --force     lay out graphs of more than "
@@ -98,6 +99,9 @@ ArgsStatus processArgs(int argc, char** argv, Config& config) {
           return ArgsStatus::failure;
         }
         config.layout = value;
+      } else if (value.empty()) {
+        std::cerr << "eulerdraw: option -o needs a file name; without -o the output goes to standard output\n";
+        return ArgsStatus::failure;
       } else {
         config.output = value;
       }
@@ -119,11 +123,16 @@ ArgsStatus processArgs(int argc, char** argv, Config& config) {
     usage(std::cerr);
     return ArgsStatus::failure;
   }
+  if (!config.output.empty() && sameFile(config.output, config.fileName)) {
+    std::cerr << "eulerdraw: -o " << config.output << " is the graph file " << config.fileName
+              << " itself; the picture would replace the graph, so nothing is written\n";
+    return ArgsStatus::failure;
+  }
   return ArgsStatus::proceed;
 }
 
-// Writes the output through `write`, given the stream it goes to: the file -o names, or standard
-// output.
+// Writes the output through `write`, given the stream it goes to: the file -o names, which it
+// replaces only when all is written, or standard output.
 template <typename Write>
 bool writeOut(const Config& config, Write write) {
   if (config.output.empty()) {
@@ -133,11 +142,11 @@ bool writeOut(const Config& config, Write write) {
     std::cerr << "eulerdraw: cannot write to standard output\n";
     return false;
   }
-  std::ofstream file(config.output, std::ios::binary);
-  if (file) write(file);
-  file.close();
-  if (file) return true;
-  std::cerr << "eulerdraw: cannot write " << config.output << '\n';
+  OutputFile file(config.output);
+  write(file.stream());
+  std::string reason;
+  if (file.commit(reason)) return true;
+  std::cerr << "eulerdraw: cannot write " << config.output << ": " << reason << '\n';
   return false;
 }
 

@@ -1,0 +1,40 @@
+#pragma once
+
+// What eulerdraw asks of the operating system, in one place: files that are replaced whole or not
+// at all. POSIX only, for now.
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+/// Whether the paths `a` and `b` both name one existing file: the same device and inode, so that
+/// a symbolic link or a hard link to the file counts as the file.
+bool sameFile(const std::string& a, const std::string& b);
+
+/// A file that is written whole or not at all. The output goes to a temporary file beside it,
+/// which takes its place only once all of it has been written and closed without an error; until
+/// then, and after any failure, a file that was there stays as it was. The new file has the mode of
+/// the one it replaces, or that of a new file under the umask. A path to something that is no
+/// regular file, such as /dev/null or a pipe, is written directly.
+class OutputFile {
+ public:
+  explicit OutputFile(const std::string& path);
+  ~OutputFile();  ///< removes the temporary file if commit() did not put it in place
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  std::ostream& stream();
+
+  /// Writes what is left, closes the file and puts it in place. Returns false, with the reason as
+  /// the system words it ("Is a directory", "File too large"), when any of that or of the writing
+  /// before failed.
+  bool commit(std::string& reason);
+
+ private:
+  class Buffer;
+  std::unique_ptr<Buffer> buffer;
+  std::ostream out;
+  std::string target;     // where the file ends up: the path, its symbolic links followed
+  std::string temporary;  // empty when the target is written directly
+  int error = 0;          // errno of the first failure
+};
