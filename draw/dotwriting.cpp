@@ -88,11 +88,11 @@ std::size_t appendShown(std::string_view text, std::size_t position, std::string
   return length;
 }
 
-// displayName(name), cut before the first character that would take it past `atMost` bytes.
-std::string shownUpTo(std::string_view name, std::size_t atMost, bool& cut) {
+// displayName(name), or when that is longer than `atMost` bytes, as much of it as they hold and
+// an ellipsis.
+std::string shownUpTo(std::string_view name, std::size_t atMost) {
   std::string shown;
   shown.reserve(std::min(name.size(), atMost));
-  cut = false;
   for (std::size_t position = 0; position < name.size();) {
     const std::size_t before = shown.size();
     const auto c = static_cast<unsigned char>(name[position]);
@@ -103,7 +103,7 @@ std::string shownUpTo(std::string_view name, std::size_t atMost, bool& cut) {
     }
     if (shown.size() > atMost) {
       shown.resize(before);
-      cut = true;
+      shown += "\u2026";
       break;
     }
   }
@@ -112,17 +112,9 @@ std::string shownUpTo(std::string_view name, std::size_t atMost, bool& cut) {
 
 }  // namespace
 
-std::string displayName(std::string_view name) {
-  bool cut = false;
-  return shownUpTo(name, static_cast<std::size_t>(-1), cut);
-}
+std::string displayName(std::string_view name) { return shownUpTo(name, static_cast<std::size_t>(-1)); }
 
-std::string shownName(std::string_view name) {
-  bool cut = false;
-  std::string shown = shownUpTo(name, shownAtMost, cut);
-  if (cut) shown += "\u2026";
-  return shown;
-}
+std::string shownName(std::string_view name) { return shownUpTo(name, shownAtMost); }
 
 std::string quoted(std::string_view value) {
   std::string text = "\"";
