@@ -136,10 +136,11 @@ inline std::uint64_t NameTable::hashOf(std::string_view name) const {
 }
 
 // The place that holds `name`, or the free place where its probe sequence ends; the table must
-// have places.
-inline std::size_t NameTable::placeFor(std::string_view name, std::uint64_t hash, const Key& key) const {
+// have places. Adds the places stepped over beyond the first to `steps`.
+inline std::size_t NameTable::placeFor(std::string_view name, std::uint64_t hash, const Key& key,
+                                       std::uint64_t& steps) const {
   const std::size_t places = table.size();
-  for (std::size_t place = placeOf(hash, places);; place = nextPlace(place, places)) {
+  for (std::size_t place = placeOf(hash, places);; place = nextPlace(place, places), ++steps) {
     const Place& candidate = table[place];
     if (candidate.id == freePlace) return place;
     if (candidate.key() == key &&
@@ -151,7 +152,8 @@ inline std::size_t NameTable::placeFor(std::string_view name, std::uint64_t hash
 
 VertexId NameTable::find(std::string_view name, std::uint64_t hash) const {
   if (table.empty()) return freePlace;
-  return table[placeFor(name, hash, keyOf(name))].id;
+  std::uint64_t steps = 0;
+  return table[placeFor(name, hash, keyOf(name), steps)].id;
 }
 
 bool NameTable::find(std::string_view name, VertexId& id) const {
@@ -186,24 +188,23 @@ inline VertexId NameTable::findOrAdd(std::string_view name, std::uint64_t hash) 
   if (table.empty()) growTable();
   if ((hash & 1) != bySipHash) hash = hashOf(name);  // made before the table turned to SipHash
   const Key nameKey = keyOf(name);
-  const std::size_t home = placeOf(hash, table.size());
-  const std::size_t place = placeFor(name, hash, nameKey);
+  const std::size_t place = placeFor(name, hash, nameKey, stepsPast);
   VertexId id = table[place].id;
-  stepsPast += place >= home ? place - home : place + table.size() - home;
   if (id != freePlace) {
     stepsAllowed += stepsToFind;
   } else {
     stepsAllowed += stepsToAdd;
     id = add(name, hash, nameKey, place);
   }
-  if (stepsPast > stepsAllowed && !bySipHash) placeBySipHash();
+  if (stepsPast > stepsAllowed) placeBySipHash();
   return id;
 }
 
 // Names that meet under the quick hash, by chance or by design: from now on every name is placed
-// by its SipHash, which no choice of names defeats without the key.
+// by its SipHash, which no choice of names defeats without the key, however many steps it takes.
 void NameTable::placeBySipHash() {
   bySipHash = true;
+  stepsAllowed = UINT64_MAX;
   rebuildTable(table.size());
 }
 
@@ -213,7 +214,8 @@ VertexId NameTable::intern(std::string_view name, std::uint64_t hash) { return f
 VertexId NameTable::add(std::string_view name, std::uint64_t hash, const Key& nameKey, std::size_t place) {
   if (crowded(names.size() + 1, table.size())) {
     growTable();
-    place = placeFor(name, hash, nameKey);
+    std::uint64_t steps = 0;
+    place = placeFor(name, hash, nameKey, steps);
   }
   const auto id = static_cast<VertexId>(names.size());
   StoredName stored{};

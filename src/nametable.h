@@ -130,7 +130,7 @@ class NameTable {
   void placeBySipHash();
   VertexId findOrAdd(std::string_view name, std::uint64_t hash);
   VertexId add(std::string_view name, std::uint64_t hash, const Key& nameKey, std::size_t place);
-  std::size_t placeFor(std::string_view name, std::uint64_t hash, const Key& key) const;
+  std::size_t placeFor(std::string_view name, std::uint64_t hash, const Key& key, std::uint64_t& steps) const;
   VertexId find(std::string_view name, std::uint64_t hash) const;
   void growTable();
   void rebuildTable(std::size_t places);
