@@ -1,5 +1,7 @@
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <new>
@@ -23,6 +25,7 @@ struct Config {
   std::string output;  // standard output when empty
   std::string layout;  // by the size of the graph when empty
   bool force = false;
+  double timeLimit = defaultTimeLimit;  // seconds for the layout and the rendering
   std::string fileName;
 };
 
@@ -42,6 +45,9 @@ void usage(std::ostream& o) {
        "  --force     lay out graphs of more than "
     << layoutLimit << " edges too, and write pages of more\n"
        "              than " << narrationLimit / 1'000'000 << " MB of narration\n"
+       "  --time-limit S\n"
+       "              give the layout and rendering S seconds (default "
+    << defaultTimeLimit << ")\n"
        "  --help      show this text and exit\n"
        "  --version   show the version and exit\n";
 }
@@ -75,6 +81,22 @@ ArgsStatus processArgs(int argc, char** argv, Config& config) {
     }
     if (arg == "--force") {
       config.force = true;
+      continue;
+    }
+    if (arg == "--time-limit" || arg.rfind("--time-limit=", 0) == 0) {
+      const bool joined = arg.size() > std::strlen("--time-limit");
+      if (!joined && k + 1 == argc) {
+        std::cerr << "eulerdraw: option --time-limit needs a value\n";
+        return ArgsStatus::failure;
+      }
+      const std::string value = joined ? arg.substr(std::strlen("--time-limit=")) : argv[++k];
+      char* end = nullptr;
+      const double seconds = std::strtod(value.c_str(), &end);
+      if (value.empty() || *end != '\0' || !std::isfinite(seconds) || seconds <= 0) {
+        std::cerr << "eulerdraw: --time-limit needs a positive number of seconds, not '" << value << "'\n";
+        return ArgsStatus::failure;
+      }
+      config.timeLimit = seconds;
       continue;
     }
     if (arg.size() >= 2 && arg[0] == '-' && std::strchr("ToK", arg[1]) != nullptr) {
@@ -195,13 +217,13 @@ int draw(const Config& config) {
   options.legend = !page;
   writeDot(picture, dot, options);
   if (!dot) throw std::bad_alloc();  // a text in memory fails only when memory runs out
-  std::string output, errors;
-  const bool rendered = render(dot.str(), picture.layout, page ? "svg" : config.format, output, errors);
-  std::cerr << errors;
-  if (!rendered) {
-    std::cerr << "eulerdraw: Graphviz could not draw " << config.fileName << '\n';
+  const Rendering drawn = render(dot.str(), picture.layout, page ? "svg" : config.format, config.timeLimit);
+  std::cerr << drawn.messages;
+  if (!drawn.failure.empty()) {
+    std::cerr << "eulerdraw: cannot draw " << config.fileName << ": " << drawn.failure << '\n';
     return 1;
   }
+  const std::string& output = drawn.output;
   if (page) return writeOut(config, [&](std::ostream& out) { writePage(picture, trace, narration.text(), output, out); }) ? 0 : 1;
   return writeOut(config, [&](std::ostream& out) { out.write(output.data(), static_cast<std::streamsize>(output.size())); })
              ? 0

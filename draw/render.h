@@ -8,8 +8,23 @@ bool canRender();
 /// The version of Graphviz's libraries, or an empty text without them.
 std::string graphvizVersion();
 
-/// Lays out the DOT graph `dot` with the Graphviz engine `layout` and renders it in `format`
-/// (svg, png, pdf) into `output`. Returns false, with Graphviz's messages in `errors`, when the
-/// graph cannot be read, laid out or rendered, or when eulerdraw was built without Graphviz.
-bool render(const std::string& dot, const std::string& layout, const std::string& format, std::string& output,
-            std::string& errors);
+/// How long a layout and its rendering may take, in seconds, unless asked otherwise.
+constexpr double defaultTimeLimit = 60;
+
+/// About the most pixels that a bitmap has: a larger one is rendered at the scale that fits.
+constexpr double bitmapPixelLimit = 40e6;
+
+/// A drawing, or why there is none.
+struct Rendering {
+  std::string output;    ///< the drawing, when `failure` is empty
+  std::string failure;   ///< why there is no drawing: "the layout (circo) failed: killed by signal 11 (...)"
+  std::string messages;  ///< lines for standard error as they are: Graphviz's warnings, eulerdraw's notices
+};
+
+/// Lays out the DOT graph `dot` with the Graphviz engine `layout` and renders it in `format` (svg,
+/// png, pdf). A larger bitmap is scaled down to about bitmapPixelLimit pixels, with a notice that
+/// says so. Graphviz works in a child process, given `timeLimit` seconds: its crashes and runaway
+/// layouts come back as failures, like a graph that it cannot read, lay out or render, or an
+/// eulerdraw built without Graphviz.
+Rendering render(const std::string& dot, const std::string& layout, const std::string& format,
+                 double timeLimit = defaultTimeLimit);

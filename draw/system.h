@@ -1,8 +1,9 @@
 #pragma once
 
 // What eulerdraw asks of the operating system, in one place: files that are replaced whole or not
-// at all. POSIX only, for now.
+// at all, and work done in a child process that may crash or run away. POSIX only, for now.
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -38,3 +39,30 @@ class OutputFile {
   std::string temporary;  // empty when the target is written directly
   int error = 0;          // errno of the first failure
 };
+
+/// How work run by runInChild() ended.
+struct ChildOutcome {
+  enum class End {
+    succeeded,   ///< the work returned true and its output arrived whole
+    failed,      ///< the child exited with `exitStatus` other than 0: the work returned false
+    killed,      ///< the child was ended by `signal`
+    timedOut,    ///< the child ran out of time and was killed
+    notStarted,  ///< no child could be made: `error` says why
+  };
+  End end = End::notStarted;
+  int exitStatus = 0;
+  int signal = 0;
+  int error = 0;
+  std::string output;    ///< what the work produced, when it succeeded
+  std::string messages;  ///< what the child wrote to standard error, in every case
+};
+
+/// Runs `work` in a child process, a copy of this one, which sends back the output that the work
+/// fills in and whatever it writes to standard error, and kills the child after `timeLimit`
+/// seconds. Nothing the child does, not even a crash, reaches this process; the child ends with
+/// _exit(), without destructors, atexit handlers or the flushing of buffers it shares with this
+/// process.
+ChildOutcome runInChild(const std::function<bool(std::string& output)>& work, double timeLimit);
+
+/// "killed by signal 11 (Segmentation fault)"
+std::string signalDescription(int signal);

@@ -157,10 +157,10 @@ std::vector<std::string> svgContent(const std::string& svg) {
 }
 
 std::string renderSvg(const std::string& dot) {
-  std::string svg, errors;
-  EXPECT_TRUE(render(dot, "neato", "svg", svg, errors)) << errors;
-  EXPECT_EQ(errors, "");
-  return svg;
+  const Rendering drawn = render(dot, "neato", "svg");
+  EXPECT_EQ(drawn.failure, "");
+  EXPECT_EQ(drawn.messages, "");
+  return drawn.output;
 }
 
 // Every example, and beside them the pictures that the examples do not show: a walk stitched in
