@@ -1,0 +1,237 @@
+// eulerdraw's output and Graphviz's failures, through the real program: -o replaces a file whole
+// or leaves it as it was, and never the graph file; a layout that crashes or runs out of time
+// ends in a message; a bitmap too large is scaled down to fit.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "../testsupport.h"
+#include "render.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct DrawRun {
+  int status = -1;  // the exit status, or 128 + the signal that ended the program
+  std::string output, errors;
+};
+
+// Runs eulerdraw with `arguments` in `directory`; `setUp` runs in its process before it starts.
+DrawRun runEulerdraw(const testsupport::ScratchDirectory& directory, const std::vector<std::string>& arguments,
+                 const std::function<void()>& setUp = {}) {
+  const pid_t child = fork();
+  if (child == 0) {
+    const int out = open(directory.file("stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open(directory.file("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || err < 0 || chdir(directory.path.c_str()) != 0) _exit(127);
+    dup2(out, 1);
+    dup2(err, 2);
+    if (setUp) setUp();
+    std::vector<char*> argv = {const_cast<char*>(EULERDRAW_PROGRAM)};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(EULERDRAW_PROGRAM, argv.data());
+    _exit(127);
+  }
+  DrawRun run;
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return run;
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.output = testsupport::readWholeFile(directory.file("stdout"));
+  run.errors = testsupport::readWholeFile(directory.file("stderr"));
+  return run;
+}
+
+// The files in `directory` that eulerdraw may have left, beside those a test made.
+std::vector<std::string> leftOver(const testsupport::ScratchDirectory& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory.path)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(".eulerdraw-", 0) == 0) names.push_back(name);
+  }
+  return names;
+}
+
+std::string ring(int vertices, const std::string& nameTail) {
+  std::string file = std::to_string(vertices) + "\n";
+  const auto name = [&](int v) { return "v" + std::to_string((v + vertices) % vertices) + nameTail; };
+  for (int v = 0; v < vertices; ++v) file += name(v) + " : " + name(v - 1) + " " + name(v + 1) + "\n";
+  return file;
+}
+
+#define REQUIRE_GRAPHVIZ() \
+  if (!canRender()) GTEST_SKIP() << "built without Graphviz"
+
+TEST(DrawOutput, TheGraphFileIsNeverTheOutputThroughAnyName) {
+  const testsupport::ScratchDirectory directory;
+  const std::string graph = testsupport::readWholeFile(std::string(EXAMPLES_DIR) + "/triangle.txt");
+  directory.write("g.txt", graph);
+  ASSERT_EQ(symlink("g.txt", directory.file("symlink.txt").c_str()), 0);
+  ASSERT_EQ(link(directory.file("g.txt").c_str(), directory.file("hardlink.txt").c_str()), 0);
+  const std::vector<std::vector<std::string>> runs = {
+      {"g.txt", "-o", "g.txt"},
+      {"-T", "svg", "g.txt", "-o", "./g.txt"},
+      {"g.txt", "-o", "symlink.txt"},
+      {"symlink.txt", "-o", "hardlink.txt"},
+      {"g.txt", "-o", directory.file("g.txt")},
+  };
+  for (const std::vector<std::string>& arguments : runs) {
+    SCOPED_TRACE(arguments.back());
+    const DrawRun run = runEulerdraw(directory, arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.errors.find("eulerdraw: -o " + arguments.back() + " is the graph file "), std::string::npos) << run.errors;
+    EXPECT_EQ(testsupport::readWholeFile(directory.file("g.txt")), graph);
+  }
+  EXPECT_TRUE(fs::is_symlink(directory.file("symlink.txt")));
+  EXPECT_EQ(leftOver(directory), std::vector<std::string>());
+}
+
+TEST(DrawOutput, AFileIsReplacedWholeOrLeftAsItWas) {
+  const testsupport::ScratchDirectory directory;
+  directory.write("stitches.txt", testsupport::readWholeFile(std::string(EXAMPLES_DIR) + "/stitches.txt"));
+  const std::string old = "the picture of before\n";
+
+  // The DOT of stitches.txt is about 2 kB: a limit of 1 kB stops its writing part-way. eulerdraw
+  // is not ended by SIGXFSZ; it says why.
+  directory.write("picture.dot", old);
+  const DrawRun stopped = runEulerdraw(directory, {"stitches.txt", "-o", "picture.dot"}, [] {
+    const rlimit limit{1024, 1024};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  });
+  EXPECT_EQ(stopped.status, 1);
+  EXPECT_EQ(stopped.errors, "eulerdraw: cannot write picture.dot: File too large\n");
+  EXPECT_EQ(testsupport::readWholeFile(directory.file("picture.dot")), old);
+  EXPECT_EQ(leftOver(directory), std::vector<std::string>());
+
+  // Replaced, the file keeps its mode; a new one has the mode of the umask.
+  ASSERT_EQ(chmod(directory.file("picture.dot").c_str(), 0640), 0);
+  EXPECT_EQ(runEulerdraw(directory, {"stitches.txt", "-o", "picture.dot"}).status, 0);
+  EXPECT_EQ(testsupport::readWholeFile(directory.file("picture.dot")),
+            testsupport::readWholeFile(std::string(DRAW_DATA_DIR) + "/stitches.dot"));
+  struct stat status {};
+  ASSERT_EQ(stat(directory.file("picture.dot").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  EXPECT_EQ(runEulerdraw(directory, {"stitches.txt", "-o", "new.dot"}, [] { umask(027); }).status, 0);
+  ASSERT_EQ(stat(directory.file("new.dot").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+
+  // Something that is no regular file is written, not replaced.
+  EXPECT_EQ(runEulerdraw(directory, {"stitches.txt", "-o", "/dev/null"}).status, 0);
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_EQ(leftOver(directory), std::vector<std::string>());
+}
+
+TEST(DrawOutput, BadOutputsAndTimeLimitsAreRefused) {
+  const testsupport::ScratchDirectory directory;
+  directory.write("triangle.txt", testsupport::readWholeFile(std::string(EXAMPLES_DIR) + "/triangle.txt"));
+  fs::create_directory(directory.file("adir"));
+  struct Row {
+    std::vector<std::string> arguments;
+    int status;
+    std::string errors;
+  };
+  const Row rows[] = {
+      {{"triangle.txt", "-o", ""}, 2,
+       "eulerdraw: option -o needs a file name; without -o the output goes to standard output\n"},
+      {{"triangle.txt", "-o", "adir"}, 1, "eulerdraw: cannot write adir: Is a directory\n"},
+      {{"triangle.txt", "-o", "none/picture.dot"}, 1, "eulerdraw: cannot write none/picture.dot: No such file or directory\n"},
+      {{"triangle.txt", "--time-limit", "0"}, 2, "eulerdraw: --time-limit needs a positive number of seconds, not '0'\n"},
+      {{"triangle.txt", "--time-limit=-3"}, 2, "eulerdraw: --time-limit needs a positive number of seconds, not '-3'\n"},
+      {{"triangle.txt", "--time-limit", "10s"}, 2, "eulerdraw: --time-limit needs a positive number of seconds, not '10s'\n"},
+      {{"triangle.txt", "--time-limit", "1e999"}, 2, "eulerdraw: --time-limit needs a positive number of seconds, not '1e999'\n"},
+      {{"triangle.txt", "--time-limit", "nan"}, 2, "eulerdraw: --time-limit needs a positive number of seconds, not 'nan'\n"},
+      {{"triangle.txt", "--time-limit"}, 2, "eulerdraw: option --time-limit needs a value\n"},
+      {{"triangle.txt", "--time-limit=2.5"}, 0, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.arguments.back());
+    const DrawRun run = runEulerdraw(directory, row.arguments);
+    EXPECT_EQ(run.status, row.status);
+    EXPECT_EQ(run.errors, row.errors);
+    if (row.status != 0) {
+      EXPECT_EQ(run.output, "");
+    }
+  }
+  EXPECT_TRUE(fs::is_empty(directory.file("adir")));
+  EXPECT_EQ(leftOver(directory), std::vector<std::string>());
+}
+
+// A crash of Graphviz is made by a hook in eulerdraw's child process, which raises the signal
+// that EULERDRAW_TEST_KILL_LAYOUT names before the layout begins.
+TEST(DrawOutput, ALayoutThatDiesEndsInAMessageAndLeavesTheOutputAlone) {
+  REQUIRE_GRAPHVIZ();
+  const testsupport::ScratchDirectory directory;
+  directory.write("triangle.txt", testsupport::readWholeFile(std::string(EXAMPLES_DIR) + "/triangle.txt"));
+  directory.write("picture.png", "the picture of before\n");
+  struct Row {
+    int signal;
+    std::string reason;
+  };
+  const Row rows[] = {
+      {SIGABRT, "killed by signal 6 (Aborted)"},
+      {SIGKILL, "killed by signal 9 (Killed)"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.reason);
+    for (const char* format : {"png", "html"}) {
+      const DrawRun run = runEulerdraw(directory, {"-T", format, "triangle.txt", "-o", "picture.png"},
+                                   [&] { setenv("EULERDRAW_TEST_KILL_LAYOUT", std::to_string(row.signal).c_str(), 1); });
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.errors, "eulerdraw: cannot draw triangle.txt: the layout (neato) failed: " + row.reason + "\n");
+      EXPECT_EQ(testsupport::readWholeFile(directory.file("picture.png")), "the picture of before\n");
+    }
+  }
+  EXPECT_EQ(leftOver(directory), std::vector<std::string>());
+}
+
+TEST(DrawOutput, ALayoutOverItsTimeIsEndedWithAdvice) {
+  REQUIRE_GRAPHVIZ();
+  const testsupport::ScratchDirectory directory;
+  directory.write("ring.txt", ring(5000, ""));  // circo takes more than ten minutes
+  const auto start = std::chrono::steady_clock::now();
+  const DrawRun run = runEulerdraw(directory, {"-K", "circo", "-T", "svg", "--time-limit", "0.5", "ring.txt"});
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::minutes(2)) << "it ended";
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors,
+            "eulerdraw: cannot draw ring.txt: the layout (circo) failed: it took more than 0.5 s (--time-limit); "
+            "neato and sfdp lay out large graphs faster, and -T dot writes the graph without a layout\n");
+  EXPECT_EQ(run.output, "");
+}
+
+TEST(DrawOutput, ABitmapOverThePixelLimitIsScaledDownToFit) {
+  REQUIRE_GRAPHVIZ();
+  const testsupport::ScratchDirectory directory;
+  // Twelve vertices with names of 300 bytes: about 11000 pixels square at the PNG's 96 dpi.
+  directory.write("ring.txt", ring(12, std::string(300, 'x')));
+  const DrawRun run = runEulerdraw(directory, {"-T", "png", "ring.txt", "-o", "ring.png"});
+  EXPECT_EQ(run.status, 0);
+  const std::string png = testsupport::readWholeFile(directory.file("ring.png"));
+  ASSERT_GE(png.size(), 24u);
+  ASSERT_EQ(png.substr(12, 4), "IHDR");
+  const auto bigEndian = [&](std::size_t at) {
+    unsigned long value = 0;
+    for (std::size_t k = at; k < at + 4; ++k) value = value << 8 | static_cast<unsigned char>(png[k]);
+    return value;
+  };
+  const unsigned long width = bigEndian(16), height = bigEndian(20);
+  EXPECT_LE(width * height, bitmapPixelLimit * 1.001);
+  EXPECT_GE(width * height, bitmapPixelLimit * 0.99) << "scaled to fit, not further";
+  const std::string notice = "scaled down to " + std::to_string(width) + "x" + std::to_string(height) + "\n";
+  EXPECT_EQ(run.errors.rfind("eulerdraw: the picture would be ", 0), 0u) << run.errors;
+  EXPECT_NE(run.errors.find(notice), std::string::npos) << run.errors;
+}
+
+}  // namespace
