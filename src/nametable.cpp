@@ -196,7 +196,7 @@ inline VertexId NameTable::findOrAdd(std::string_view name, std::uint64_t hash) 
     stepsAllowed += stepsToAdd;
     id = add(name, hash, nameKey, place);
   }
-  if (stepsPast > stepsAllowed) placeBySipHash();
+  if (stepsPast > stepsAllowed && !bySipHash) placeBySipHash();
   return id;
 }
 
@@ -204,7 +204,6 @@ inline VertexId NameTable::findOrAdd(std::string_view name, std::uint64_t hash) 
 // by its SipHash, which no choice of names defeats without the key, however many steps it takes.
 void NameTable::placeBySipHash() {
   bySipHash = true;
-  stepsAllowed = UINT64_MAX;
   rebuildTable(table.size());
 }
 

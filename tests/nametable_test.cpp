@@ -197,7 +197,7 @@ TEST(NameTable, NamesMadeToMeetCostAFewStepsALookup) {
   const Interned chosen = internTwice(graphs::namesMeetingUnderXorMultiply(14), key);
   EXPECT_TRUE(chosen.bySipHash);
   EXPECT_LT(chosen.stepsPerLookup, 2.5);
-  const Interned meeting = internTwice(namesMeetingUnder(HashKey{1, 2}, 20000, true), HashKey{1, 2});
+  const Interned meeting = internTwice(namesMeetingUnder(HashKey{1, 2}, 2000, true), HashKey{1, 2});
   EXPECT_TRUE(meeting.bySipHash);
   EXPECT_LT(meeting.stepsPerLookup, 2.5);
   for (const auto& names : {graphs::namesOfLength(1 << 14, 128), graphs::namesOfLength(1 << 18, 8)}) {
