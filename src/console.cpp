@@ -6,15 +6,14 @@
 #include <new>
 #include <ostream>
 
+#include "characters.h"
 #include "eulersolver.h"
 #include "input.h"
 #include "narration.h"
 
 namespace {
 
-const char* const consoleStars = "*******************************************************";
 
-bool isWhiteSpace(int c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
 bool endsName(int c) { return c == -1 || c == '\0' || isWhiteSpace(c); }
 
 DialogueEnd runDialogue(BufferedInput& in, Narration& out, std::ostream& errors);

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "characters.h"
 #include "input.h"
 #include "tokenizer.h"
 
@@ -22,8 +23,6 @@ constexpr std::size_t hugeToken = 1 << 20;
 constexpr std::size_t graphBlock = 1 << 16;  // bytes of a graph file read at a time
 constexpr std::size_t linesReadAhead = 4;     // lines read before the first of them is taken in
 constexpr std::size_t longestSharedName = 256;  // the longest vertex name copied into "(v,"
-const char* const searchStars = "************************************************";
-const char* const reportStars = "*****************************************************";
 constexpr std::string_view noName = "";  // the vertex of a line without tokens
 // Names that are printed one after the other lie anywhere in the name table: they are asked for
 // this many at a time, so that their cache misses overlap.
@@ -88,8 +87,6 @@ class WalkLineStart {
   std::size_t length = firstDigit + 2;
 };
 
-bool isWhiteSpace(int c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
-bool isDigit(int c) { return c >= '0' && c <= '9'; }
 // The colon after a line's vertex is no name.
 bool isColon(std::string_view token) { return token.size() == 1 && token[0] == ':'; }
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "characters.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -14,8 +16,6 @@
 // stops as soon as the token store is full. Whether a character closes its token can depend on
 // the character after it, so the last byte of each piece waits for the next piece.
 namespace {
-
-bool isWhiteSpace(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
 
 // Letters, digits and the full stop, by byte value.
 struct WordCharacters {
