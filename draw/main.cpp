@@ -8,11 +8,11 @@
 #include <sstream>
 #include <string>
 
-#include "drawing.h"
+#include "graphviz.h"
 #include "input.h"
-#include "page.h"
+#include "pagewriter.h"
 #include "picture.h"
-#include "render.h"
+#include "searchrun.h"
 #include "system.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "dotwriting.h"
+#include "escaping.h"
 #include "nametable.h"
 
 namespace {
@@ -185,10 +185,10 @@ std::string listed(const std::vector<std::string>& names, std::size_t total) {
 }
 
 void writeNode(const Picture::Node& node, const std::string& shown, std::size_t index, bool id, std::ostream& out) {
-  using dotwriting::quoted;
+  using escaping::quoted;
   out << "  v" << index << " [";
   if (id) out << "id=n" << index << ", ";
-  out << "label=" << quoted(dotwriting::labelValue(shown));
+  out << "label=" << quoted(escaping::labelValue(shown));
   if (node.start) out << ", peripheries=2";
   if (node.oddDegree) out << ", fillcolor=" << quoted(oddFill);
   if (node.endOfWalk != Picture::noWalk) {
@@ -198,7 +198,7 @@ void writeNode(const Picture::Node& node, const std::string& shown, std::size_t 
 }
 
 void writeEdge(const Picture::Edge& edge, std::size_t index, bool id, std::ostream& out) {
-  using dotwriting::quoted;
+  using escaping::quoted;
   out << "  v" << edge.tail << " -- v" << edge.head << " [";
   if (id) out << "id=e" << index << ", ";
   if (edge.number == 0) {
@@ -216,7 +216,7 @@ void writeEdge(const Picture::Edge& edge, std::size_t index, bool id, std::ostre
 // between them and part the bars from their lines. The bar is a cell, not a text such as a line of
 // box-drawing characters, which Graphviz would measure with other fonts than the viewer's.
 void writeLegend(const Picture& picture, std::ostream& out) {
-  using dotwriting::htmlText;
+  using escaping::htmlText;
   const Legend legend = legendOf(picture);
   out << "  label=<<table border=\"0\" cellborder=\"0\" cellspacing=\"3\" cellpadding=\"1\">\n"
       << "    <tr><td></td><td align=\"left\"><b>" << htmlText(legend.headline) << "</b></td></tr>\n";
@@ -250,9 +250,9 @@ std::string defaultLayout(const Picture& picture) {
 const char* walkColour(std::size_t walk) { return palette[walk % (sizeof palette / sizeof palette[0])]; }
 
 Legend legendOf(const Picture& picture) {
-  using dotwriting::shownName;
+  using escaping::shownName;
   Legend legend;
-  const std::string title = dotwriting::displayName(picture.title);
+  const std::string title = escaping::displayName(picture.title);
   const std::string start = picture.nodes.empty() ? std::string() : shownName(picture.nodes[0].name);
   const std::size_t failedWalk = picture.walks.empty() ? 0 : picture.walks.size() - 1;
   switch (picture.outcome) {
@@ -332,7 +332,7 @@ void writeDot(const Picture& picture, std::ostream& out, const DotOptions& optio
   shownNames.reserve(picture.nodes.size());
   bool longNames = false;
   for (const Picture::Node& node : picture.nodes) {
-    shownNames.push_back(dotwriting::shownName(node.name));
+    shownNames.push_back(escaping::shownName(node.name));
     longNames = longNames || shownNames.back().size() > 3;
   }
   // Scaling removes overlaps and keeps the shape of the layout and the lengths of its edges; for
@@ -341,7 +341,7 @@ void writeDot(const Picture& picture, std::ostream& out, const DotOptions& optio
   // few hundred edges, and the Graphviz of Debian 12 (2.43) can crash in it. nodesep sets how far apart they bow.
   const char* const overlap = picture.layout == "sfdp" ? "prism" : "scale";
   out << "graph eulerdraw {\n"
-      << "  graph [layout=" << dotwriting::quoted(picture.layout) << ", overlap=" << overlap
+      << "  graph [layout=" << escaping::quoted(picture.layout) << ", overlap=" << overlap
       << ", splines=false, outputorder=edgesfirst, pad=0.3, fontname=\"Helvetica\", fontsize=14, labelloc=b, "
          "labeljust=l, nodesep=0.5];\n"
       << "  node [shape=" << (longNames ? "ellipse" : "circle")

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "dotwriting.h"
-#include "drawing.h"
-#include "page.h"
+#include "escaping.h"
+#include "graphviz.h"
+#include "pagewriter.h"
 #include "picture.h"
+#include "searchrun.h"
 #include "../testsupport.h"
-#include "render.h"
 
 #ifdef EULERDRAW_GRAPHVIZ
 #include <graphviz/cgraph.h>
@@ -99,7 +99,7 @@ ReadGraph drawnGraph(const Picture& picture) {
 #else
   ReadGraph drawn;
   drawn.parsed = true;
-  for (const Picture::Node& node : picture.nodes) drawn.nodeLabels.push_back(dotwriting::displayName(node.name));
+  for (const Picture::Node& node : picture.nodes) drawn.nodeLabels.push_back(escaping::displayName(node.name));
   for (const Picture::Edge& edge : picture.edges) {
     drawn.edges.push_back({drawn.nodeLabels[edge.tail], drawn.nodeLabels[edge.head],
                            edge.number == 0 ? std::string() : std::to_string(edge.number)});
@@ -218,12 +218,12 @@ TEST(DrawNames, EveryHostileNameRendersAndReadsBackAsItself) {
   const std::string dot = dotOf(trace, "hostile.txt");
   for (std::size_t k = 0; k < names.size(); ++k) {
     SCOPED_TRACE(names[k]);
-    const std::string shown = dotwriting::displayName(names[k]);
+    const std::string shown = escaping::displayName(names[k]);
     const bool showable = names[k].find_first_of("\x01\xF6") == std::string::npos;
     if (showable) {
       EXPECT_EQ(shown, names[k]);
     }
-    EXPECT_NE(dot.find("  v" + std::to_string(k) + " [label=" + dotwriting::quoted(dotwriting::labelValue(shown))),
+    EXPECT_NE(dot.find("  v" + std::to_string(k) + " [label=" + escaping::quoted(escaping::labelValue(shown))),
               std::string::npos);
   }
   REQUIRE_GRAPHVIZ();
@@ -235,7 +235,7 @@ TEST(DrawNames, EveryHostileNameRendersAndReadsBackAsItself) {
   const std::vector<std::string> content = svgContent(renderSvg(dot));
   for (std::size_t k = 0; k < names.size(); ++k) {
     SCOPED_TRACE(names[k]);
-    const std::string shown = dotwriting::displayName(names[k]);
+    const std::string shown = escaping::displayName(names[k]);
     EXPECT_EQ(read.nodeLabels[k], shown);
     EXPECT_NE(std::find(content.begin(), content.end(), "node v" + std::to_string(k) + " | " + shown), content.end());
   }
@@ -301,10 +301,10 @@ TEST(DrawNames, CharactersThatSteerTheDisplayAreShownAsEscapes) {
     std::size_t node = 0;
     while (node < trace.vertices.size() && trace.vertices[node].name != row.name) ++node;
     ASSERT_LT(node, trace.vertices.size());
-    EXPECT_EQ(dotwriting::displayName(row.name), row.shown);
-    EXPECT_NE(dot.find("  v" + std::to_string(node) + " [label=" + dotwriting::quoted(dotwriting::labelValue(row.shown))),
+    EXPECT_EQ(escaping::displayName(row.name), row.shown);
+    EXPECT_NE(dot.find("  v" + std::to_string(node) + " [label=" + escaping::quoted(escaping::labelValue(row.shown))),
               std::string::npos);
-    EXPECT_NE(page.find(dotwriting::jsonString(row.shown)), std::string::npos);
+    EXPECT_NE(page.find(escaping::jsonString(row.shown)), std::string::npos);
     if (row.steers) {
       // The name's one character beyond ASCII.
       std::string character;
@@ -320,7 +320,7 @@ TEST(DrawNames, CharactersThatSteerTheDisplayAreShownAsEscapes) {
   }
 }
 
-// A label shows at most dotwriting::shownAtMost bytes of a name, cut between characters, with an
+// A label shows at most escaping::shownAtMost bytes of a name, cut between characters, with an
 // ellipsis; the page's narration keeps the name whole.
 TEST(DrawNames, ALongNameIsShortenedInTheLabelsButWholeInTheNarration) {
   const std::string a197(197, 'a'), ellipsis = "\u2026";
@@ -335,18 +335,18 @@ TEST(DrawNames, ALongNameIsShortenedInTheLabelsButWholeInTheNarration) {
       {"an escape across the cut", a197 + "\u202E", a197 + ellipsis},
       {"a byte's escape across the cut", a197 + "a\x01", a197 + "a" + ellipsis},
   };
-  for (const Row& row : rows) EXPECT_EQ(dotwriting::shownName(row.name), row.shown) << row.what;
+  for (const Row& row : rows) EXPECT_EQ(escaping::shownName(row.name), row.shown) << row.what;
 
   const std::string longName = "\"" + std::string(1000, 'L') + "\"";
   testsupport::ScratchDirectory scratch;
   scratch.write("graph.txt", cycleOf({longName, "b", "c"}));
-  const std::string shown = "\"" + std::string(dotwriting::shownAtMost - 1, 'L') + ellipsis;
+  const std::string shown = "\"" + std::string(escaping::shownAtMost - 1, 'L') + ellipsis;
   const std::string dot = dotOf(traceOf(scratch.file("graph.txt")), "graph.txt");
-  EXPECT_NE(dot.find("  v0 [label=" + dotwriting::quoted(shown) + ", peripheries=2];\n"), std::string::npos);
+  EXPECT_NE(dot.find("  v0 [label=" + escaping::quoted(shown) + ", peripheries=2];\n"), std::string::npos);
   EXPECT_EQ(dot.find(longName), std::string::npos);
   const std::string page = pageOf(scratch.file("graph.txt"));
-  EXPECT_NE(page.find("\"names\":[" + dotwriting::jsonString(shown) + ","), std::string::npos);
-  EXPECT_NE(page.find(dotwriting::jsonString("Edges incident on vertex " + longName)), std::string::npos);
+  EXPECT_NE(page.find("\"names\":[" + escaping::jsonString(shown) + ","), std::string::npos);
+  EXPECT_NE(page.find(escaping::jsonString("Edges incident on vertex " + longName)), std::string::npos);
 }
 
 // Random connected Eulerian multigraphs with loops: closed walks from vertex 0, each line listing

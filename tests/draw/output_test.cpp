@@ -17,8 +17,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "graphviz.h"
 #include "../testsupport.h"
-#include "render.h"
 
 namespace {
 

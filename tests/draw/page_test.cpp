@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "dotwriting.h"
-#include "drawing.h"
-#include "page.h"
+#include "escaping.h"
+#include "graphviz.h"
+#include "pagewriter.h"
 #include "picture.h"
-#include "render.h"
+#include "searchrun.h"
 #include "../testsupport.h"
 
 namespace {
@@ -170,7 +170,7 @@ TEST(PageData, JsonStringsCannotEndTheScriptElement) {
       {"K\xC3\xB6ln \xE2\x80\x93", "\"K\xC3\xB6ln \xE2\x80\x93\""},
       {"K\xF6ln\x01\x7F", "\"K\\\\xF6ln\\\\x01\\\\x7F\""},
   };
-  for (const Row& row : rows) EXPECT_EQ(dotwriting::jsonString(row.text), row.json) << row.text;
+  for (const Row& row : rows) EXPECT_EQ(escaping::jsonString(row.text), row.json) << row.text;
 }
 
 // The page of hostile names: its data holds no markup at all, and only the page's own two
@@ -264,7 +264,7 @@ TEST(PageProgram, RefusesANarrationOfMoreThan50MBUnlessForced) {
   EXPECT_EQ(testsupport::readWholeFile(scratch.file("errors")), "");
   const std::string page = testsupport::readWholeFile(scratch.file("page.html"));
   EXPECT_GT(page.size(), 50'000'000u);
-  EXPECT_NE(page.find(dotwriting::jsonString("(" + name + ",b)")), std::string::npos);
+  EXPECT_NE(page.find(escaping::jsonString("(" + name + ",b)")), std::string::npos);
   EXPECT_EQ(page.compare(page.size() - 8, 8, "</html>\n"), 0);
 }
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-/// How eulerdraw puts texts into DOT: every text that comes from a graph file passes through
-/// these functions, so that no name can end a string early, add an attribute or be read as an
-/// escape of Graphviz's labels.
-namespace dotwriting {
+/// How eulerdraw shows a text that comes from a graph file, and puts it into DOT, HTML and JSON:
+/// every such text passes through these functions, so that no name can steer the display, end a
+/// string early, add an attribute or be read as an escape of Graphviz's labels.
+namespace escaping {
 
 /// The name as a label can show it: printable ASCII and well-formed UTF-8 as they stand, every
 /// other byte (control characters, stray high bytes) as the four characters \xHH, and every
@@ -40,4 +40,4 @@ std::string htmlText(std::string_view text);
 /// character and no U+2028 or U+2029, so that no text can end the element or a line of script.
 std::string jsonString(std::string_view text);
 
-}  // namespace dotwriting
+}  // namespace escaping

@@ -1,4 +1,4 @@
-#include "render.h"
+#include "graphviz.h"
 
 #ifdef EULERDRAW_GRAPHVIZ
 

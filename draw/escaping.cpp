@@ -1,8 +1,8 @@
-#include "dotwriting.h"
+#include "escaping.h"
 
 #include <algorithm>
 
-namespace dotwriting {
+namespace escaping {
 
 namespace {
 
@@ -193,4 +193,4 @@ std::string jsonString(std::string_view text) {
   return json;
 }
 
-}  // namespace dotwriting
+}  // namespace escaping

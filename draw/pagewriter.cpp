@@ -1,8 +1,8 @@
-#include "page.h"
+#include "pagewriter.h"
 
 #include <ostream>
 
-#include "dotwriting.h"
+#include "escaping.h"
 
 extern const char* const pageStyle;
 extern const char* const pageScript;
@@ -10,7 +10,7 @@ extern const char* const pageScript;
 namespace {
 
 using Kind = PageStep::Kind;
-using dotwriting::jsonString;
+using escaping::jsonString;
 
 const char* kindName(Kind kind) {
   switch (kind) {
@@ -69,7 +69,7 @@ void writeData(const Picture& picture, const SearchTrace& trace, std::string_vie
   const Legend legend = legendOf(picture);
   out << "{\"title\":" << jsonString(picture.title) << ",\n\"headline\":" << jsonString(legend.headline)
       << ",\n\"edgeCount\":" << trace.edgeCount << ",\"vertexCount\":" << trace.vertices.size() << ",\n\"names\":";
-  writeArray(out, picture.nodes, [&](const Picture::Node& node) { out << jsonString(dotwriting::shownName(node.name)); });
+  writeArray(out, picture.nodes, [&](const Picture::Node& node) { out << jsonString(escaping::shownName(node.name)); });
   out << ",\n\"odd\":";
   writeArray(out, picture.nodes, [&](const Picture::Node& node) { out << (node.oddDegree ? 1 : 0); });
   out << ",\n\"edges\":";
@@ -89,7 +89,7 @@ void writeData(const Picture& picture, const SearchTrace& trace, std::string_vie
   });
   out << ",\n\"linesRead\":";
   writeArray(out, trace.linesRead, [&](const SearchTrace::LineRead& read) {
-    out << "{\"vertex\":" << signedIndex(read.position) << ",\"name\":" << jsonString(dotwriting::shownName(read.vertex))
+    out << "{\"vertex\":" << signedIndex(read.position) << ",\"name\":" << jsonString(escaping::shownName(read.vertex))
         << ",\"neighbors\":";
     writeArray(out, read.neighbors, [&](std::size_t vertex) { out << vertex; });
     out << "}\n";
@@ -118,7 +118,7 @@ void writeSvg(std::string_view svg, const std::string& label, std::ostream& out)
     const std::size_t valueEnd = tag.find('"', at + std::string_view(attribute).size());
     tag.erase(at, valueEnd + 1 - at);
   }
-  out << tag << " role=\"img\" aria-label=\"" << dotwriting::htmlText(label) << "\"" << svg.substr(tagEnd);
+  out << tag << " role=\"img\" aria-label=\"" << escaping::htmlText(label) << "\"" << svg.substr(tagEnd);
 }
 
 }  // namespace
@@ -162,7 +162,7 @@ std::vector<PageStep> pageSteps(const SearchTrace& trace, std::size_t narrationL
 
 void writePage(const Picture& picture, const SearchTrace& trace, std::string_view narration, std::string_view svg,
                std::ostream& out) {
-  const std::string title = dotwriting::htmlText(dotwriting::displayName(picture.title));
+  const std::string title = escaping::htmlText(escaping::displayName(picture.title));
   out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'; "
          "script-src 'unsafe-inline'\">\n"
@@ -176,7 +176,7 @@ void writePage(const Picture& picture, const SearchTrace& trace, std::string_vie
   out << "</style>\n</head>\n<body>\n"
       << "<header><h1>Hierholzer's method on <span class=\"file\">" << title << "</span></h1></header>\n"
       << "<main>\n<figure id=\"drawing\">\n";
-  writeSvg(svg, "The graph of " + dotwriting::displayName(picture.title), out);
+  writeSvg(svg, "The graph of " + escaping::displayName(picture.title), out);
   out << "<figcaption id=\"key\">Double border: Vertices[0], where the search begins. Yellow: odd degree. "
          "Dashed: listed at one end only. Thick black border: the vertex of this step. "
          "Numbers: the edges' places in the current solution.</figcaption>\n"

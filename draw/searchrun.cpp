@@ -1,4 +1,4 @@
-#include "drawing.h"
+#include "searchrun.h"
 
 #include <new>
 #include <ostream>
