@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "dotwriter.h"
 #include "graphviz.h"
 #include "input.h"
 #include "pagewriter.h"

@@ -1,43 +1,10 @@
 #pragma once
 
-#include <cstddef>
 #include <iosfwd>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "picture.h"
 #include "searchtrace.h"
-
-/// One step of the page that steps through a search: a part of the narration, in its order, and
-/// what the drawing shows while it is read.
-struct PageStep {
-  static constexpr std::size_t noWalk = static_cast<std::size_t>(-1);
-  enum class Kind {
-    read,     ///< the edges of one line of the file; `index` is the line in SearchTrace::linesRead
-    report,   ///< the verification report and its verdict
-    lists,    ///< the neighbour lists after the repair
-    begin,    ///< the first walk begins at Vertices[0]
-    edge,     ///< `walk` has taken its first `taken` edges
-    examine,  ///< the solution's vertex at `index` has unused edges; `walk` begins there
-    stitch,   ///< `walk` takes the place of the solution's vertex at `index`
-    outcome,  ///< how the search ended
-  };
-  Kind kind = Kind::read;
-  std::size_t firstLine = 0, endLine = 0;  ///< the lines [firstLine, endLine) of the narration
-  std::size_t walk = noWalk;               ///< the walk being made, or the last one made
-  std::size_t taken = 0;                   ///< edges of `walk` taken so far
-  std::size_t inSolution = 0;              ///< how many walks the solution holds
-  std::size_t index = 0;
-};
-
-/// The steps of a search that has ended, from its trace and the number of lines in its narration.
-/// Their lines follow one another and together make the whole narration.
-std::vector<PageStep> pageSteps(const SearchTrace& trace, std::size_t narrationLines);
-
-/// The narration cut into its lines, each without its line feed; a text after the last line feed
-/// is a line of its own.
-std::vector<std::string_view> narrationLines(std::string_view narration);
 
 /// Writes one self-contained HTML page that steps through the search: `svg`, the picture as
 /// Graphviz rendered it from writeDot(picture, out, {true, false}), inline, and the page's own

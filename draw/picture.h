@@ -1,17 +1,18 @@
 #pragma once
 
 #include <cstddef>
-#include <iosfwd>
 #include <string>
 #include <vector>
 
 #include "searchtrace.h"
 
+/// The index of no walk, where a walk is named by its place in SearchTrace::walks: in a picture and
+/// in the steps of the page.
+constexpr std::size_t noWalk = static_cast<std::size_t>(-1);
+
 /// What eulerdraw shows of one search: the graph as verification left it, each edge numbered by
 /// its place in the solution and coloured by the walk that used it, and a legend.
 struct Picture {
-  static constexpr std::size_t noWalk = static_cast<std::size_t>(-1);
-
   struct Node {
     VertexName name;
     bool start = false;              ///< Vertices[0], where the search began
@@ -51,20 +52,3 @@ std::string defaultLayout(const Picture& picture);
 
 /// The colour of walk `walk` (from 0): colours that colour-blind readers tell apart, in turn.
 const char* walkColour(std::size_t walk);
-
-/// The legend of a picture, as plain text.
-struct Legend {
-  std::string headline;                ///< what the search found
-  std::vector<std::string> walkLines;  ///< one per walk, in walkColour(walk)
-  std::vector<std::string> notes;      ///< the one-sided edges and the odd degrees, where they matter
-};
-Legend legendOf(const Picture& picture);
-
-/// What writeDot adds to the picture or leaves out.
-struct DotOptions {
-  bool ids = false;    ///< each node and edge named by an id, n0, n1, ... and e0, e1, ... by index
-  bool legend = true;  ///< the legend below the graph
-};
-
-/// Writes the picture as a DOT graph, one statement per line, in time linear in its size.
-void writeDot(const Picture& picture, std::ostream& out, const DotOptions& options = DotOptions());

@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "dotwriter.h"
 #include "escaping.h"
 #include "graphviz.h"
+#include "legend.h"
 #include "pagewriter.h"
 #include "picture.h"
 #include "searchrun.h"

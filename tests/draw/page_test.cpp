@@ -13,6 +13,7 @@
 
 #include "escaping.h"
 #include "graphviz.h"
+#include "pagesteps.h"
 #include "pagewriter.h"
 #include "picture.h"
 #include "searchrun.h"

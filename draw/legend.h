@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "picture.h"
+
+/// The legend of a picture, as plain text: what the search found, a line for each walk, and notes.
+struct Legend {
+  std::string headline;                ///< what the search found
+  std::vector<std::string> walkLines;  ///< one per walk, in walkColour(walk)
+  std::vector<std::string> notes;      ///< the one-sided edges and the odd degrees, where they matter
+};
+Legend legendOf(const Picture& picture);
