@@ -13,17 +13,11 @@
 #include <unistd.h>
 
 #include "characters.h"
+#include "graphreader.h"
 #include "input.h"
-#include "tokenizer.h"
 
 namespace {
 
-constexpr unsigned maximumTokensPerLine = 500;
-constexpr std::size_t hugeToken = 1 << 20;
-constexpr std::size_t graphBlock = 1 << 16;  // bytes of a graph file read at a time
-constexpr std::size_t linesReadAhead = 4;     // lines read before the first of them is taken in
-constexpr std::size_t longestSharedName = 256;  // the longest vertex name copied into "(v,"
-constexpr std::string_view noName = "";  // the vertex of a line without tokens
 // Names that are printed one after the other lie anywhere in the name table: they are asked for
 // this many at a time, so that their cache misses overlap.
 constexpr std::size_t nameBatch = 32;
@@ -87,91 +81,12 @@ class WalkLineStart {
   std::size_t length = firstDigit + 2;
 };
 
-// The colon after a line's vertex is no name.
-bool isColon(std::string_view token) { return token.size() == 1 && token[0] == ':'; }
-
-// Reads an optionally signed decimal number after any white space. Leaves `value` as it was and
-// returns false when there is none or it does not fit 32 bits. Meeting the end of the file ends
-// the input, as for any other read.
-bool readVertexCount(BufferedInput& in, std::int32_t& value) {
-  int c = in.peek();
-  while (isWhiteSpace(c)) {
-    in.take(1);
-    c = in.peek();
-  }
-  const bool negative = c == '-';
-  if (c == '-' || c == '+') {
-    in.take(1);
-    c = in.peek();
-  }
-  if (!isDigit(c)) return false;
-  std::int64_t magnitude = 0;
-  bool fits = true;
-  while (isDigit(c)) {
-    magnitude = magnitude * 10 + (c - '0');
-    if (magnitude > 2147483648LL) {
-      fits = false;
-      magnitude = 0;
-    }
-    in.take(1);
-    c = in.peek();
-  }
-  if (!fits || (!negative && magnitude > 2147483647LL)) return false;
-  value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
-  return true;
-}
-
-// Reads one line and hands its bytes, up to a zero byte, to `tokens`; returns the length of the
-// line without its line end. A carriage return directly before the line feed belongs to the line
-// end; one at the very end of the file stays in the line. The line itself is never held: once the
-// tokens are full, the rest is only looked through for its line feed.
-std::size_t readLine(BufferedInput& in, LineTokenizer& tokens) {
-  std::size_t length = 0;
-  bool zeroSeen = false;
-  const auto hand = [&](const char* bytes, std::size_t count) {
-    length += count;
-    if (zeroSeen || tokens.full()) return;
-    if (const void* zero = std::memchr(bytes, '\0', count)) {
-      count = static_cast<std::size_t>(static_cast<const char*>(zero) - bytes);
-      zeroSeen = true;
-    }
-    tokens.take(bytes, count);
-  };
-  bool carriageReturnHeld = false;  // at the end of the last block, before knowing what follows
-  for (;;) {
-    const std::string_view block = in.available();
-    if (block.empty()) {
-      if (carriageReturnHeld) hand("\r", 1);
-      return length;
-    }
-    if (carriageReturnHeld) {
-      carriageReturnHeld = false;
-      if (block[0] == '\n') {
-        in.take(1);
-        return length;
-      }
-      hand("\r", 1);
-    }
-    const void* const lineFeed = std::memchr(block.data(), '\n', block.size());
-    std::size_t count = lineFeed != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lineFeed) - block.data())
-                                            : block.size();
-    in.take(lineFeed != nullptr ? count + 1 : count);
-    if (count > 0 && block[count - 1] == '\r') {
-      --count;
-      carriageReturnHeld = lineFeed == nullptr;
-    }
-    hand(block.data(), count);
-    if (lineFeed != nullptr) return length;
-  }
-}
-
 }  // namespace
 
 EulerSolver::EulerSolver(Narration& narration)
-    : out(narration), tokenIds(maximumTokensPerLine) {
-  linesAhead.reserve(linesReadAhead);
-  while (linesAhead.size() < linesReadAhead) linesAhead.emplace_back(maximumTokensPerLine);
-}
+    : out(narration), reader(std::make_unique<GraphReader>(out, AdjacencyInfo, Vertices, recorder)) {}
+
+EulerSolver::~EulerSolver() = default;
 
 bool EulerSolver::solveGraphFile(const std::string& fileName) { return solve(fileName, nullptr); }
 
@@ -208,143 +123,24 @@ bool EulerSolver::readGraphFile(const std::string& fileName) {
   // A directory opens like a file but cannot be read as one.
   struct stat status {};
   if (fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) return false;
-  BufferedInput graphFile(descriptor, graphBlock);
+  BufferedInput graphFile(descriptor, graphFileBlock);
   readGraph(graphFile);
   return true;
 }
 
 void EulerSolver::readGraph(std::istream& graphFile) {
-  BufferedInput input(graphFile, graphBlock);
+  BufferedInput input(graphFile, graphFileBlock);
   readGraph(input);
 }
 
 void EulerSolver::readGraph(BufferedInput& graphFile) {
   const Narration::Operation operation(out);
-  // A graph file may be a pipe whose writer waits to see the edges echoed before it sends more.
-  graphFile.beforeEachRead([this] { out.writeQueued(); });
-  struct Unhook {
-    BufferedInput& input;
-    ~Unhook() { input.beforeEachRead(nullptr); }
-  } const unhook{graphFile};
   Vertices.clear();
   AdjacencyInfo.clear();
   Walk().swap(solution);
-  if (trace != nullptr) trace->linesRead.clear();
-  const bool counted = readVertexCount(graphFile, vertexCount);
-  out << lineBreak << "Reading the adjacency information of " << vertexCount << " vertices" << lineBreak;
-  // A file names about as many vertices as its count says: room for them is made at once, but
-  // never for more than its size could name, whatever the count says. Its lists hold at most a
-  // name for every two of its bytes.
-  if (counted && vertexCount > 0) {
-    const std::size_t vertices = std::min<std::size_t>(static_cast<std::size_t>(vertexCount), graphFile.fileSize() / 4);
-    AdjacencyInfo.reserve(namesForVertices(vertices));
-    Vertices.reserve(vertices);
-    AdjacencyInfo.reserveListNames(graphFile.fileSize() / 2);
-  }
-
-  // Lines are read, and the places of their names in the name table asked for, a few lines
-  // before they are taken in, so that the cache misses of their names overlap the work on the
-  // lines before. A line of huge tokens is taken in before the next is read, so that no two are
-  // held at once. A failure to read a line is told once the lines before it have been taken in,
-  // as when lines are read one at a time. A graph file that is no regular file, such as a pipe,
-  // may be written while it is read, by a writer that waits for the echo of a line before it
-  // sends the next: its lines are taken in one at a time, each before the next is read.
-  const auto ahead = static_cast<std::int32_t>(graphFile.fileSize() > 0 ? linesAhead.size() : 1);
-  std::int32_t linesRead = 0;
-  std::int32_t linesTaken = 0;
-  std::exception_ptr failure;
-  bool more = counted && vertexCount > 0;
-  bool hugeWaiting = false;  // whether the last line read is huge and not yet taken in
-  const auto readAhead = [&] {
-    if (hugeWaiting && linesTaken < linesRead) return;
-    while (more && linesRead - linesTaken < ahead) {
-      more = linesRead < vertexCount && !graphFile.atEnd();
-      if (!more) return;
-      LineTokens& line = linesAhead[static_cast<std::size_t>(linesRead) % linesAhead.size()];
-      try {
-        readLineTokens(graphFile, line);
-      } catch (...) {
-        failure = std::current_exception();
-        more = false;
-        return;
-      }
-      ++linesRead;
-      hugeWaiting = line.names.holdsHuge(hugeToken);
-      if (hugeWaiting) return;
-    }
-  };
-  for (readAhead(); linesTaken < linesRead; readAhead()) {
-    readAdjacencyLine(linesAhead[static_cast<std::size_t>(linesTaken++) % linesAhead.size()]);
-  }
-  if (failure) std::rethrow_exception(failure);
+  reader->read(graphFile, vertexCount);
   vertexCount = static_cast<std::int32_t>(Vertices.size());
   verifyAdjacency();
-}
-
-// Empty lines are skipped; they hand no byte to the tokens.
-void EulerSolver::readLineTokens(BufferedInput& graphFile, LineTokens& tokens) {
-  LineTokenizer tokenizer(tokens.names);
-  while (readLine(graphFile, tokenizer) == 0 && !graphFile.atEnd()) {
-  }
-  tokens.count = tokenizer.finish();
-  AdjacencyInfo.names().hashAll(tokens.names.tokens(), tokens.count, tokens.hashes.data());
-}
-
-// The map is emptied before a file is read, and while it is read only the tokens, and the empty
-// name of a line without tokens, are given ids, each new name the next. So a name that is not the
-// colon enters Vertices exactly when it gets a new id.
-void EulerSolver::readAdjacencyLine(LineTokens& line) {
-  VertexId newId = static_cast<VertexId>(AdjacencyInfo.names().size());
-  const TokenStore& tokens = line.names;
-  const unsigned tokenCount = line.count;
-  AdjacencyInfo.internAll(tokens.tokens(), tokenCount, line.hashes.data(), tokenIds.data());
-  for (unsigned k = 0; k < tokenCount; ++k) {
-    if (tokenIds[k] != newId) continue;
-    ++newId;
-    if (!isColon(tokens[k])) Vertices.push_back(tokenIds[k]);
-  }
-
-  const std::string_view thisVertex = tokenCount > 0 ? tokens[0] : noName;
-  const VertexId thisId = tokenCount > 0 ? tokenIds[0] : AdjacencyInfo.lookup(thisVertex);
-  AdjacencyInfo.addEntry(thisId);
-  if (AdjacencyInfo.degree(thisId) > 0) {
-    out << "Redefinition of the adjacent vertices of vertex " << thisVertex << lineBreak;
-  }
-  out << lineBreak;
-  out.putLine("Edges incident on vertex ", thisVertex);
-  // The ids of the neighbours are gathered over the ids of the tokens: the k-th neighbour's id
-  // goes to a place at most k, whose token has been read already.
-  std::size_t neighborCount = 0;
-  // "(v," is the same on every line of the list: it is put together once, unless the name is so
-  // long that a copy of it would cost more than it saves.
-  const bool sharedStart = thisVertex.size() <= longestSharedName;
-  if (sharedStart) {
-    edgeStart.clear();
-    edgeStart.push_back('(');
-    edgeStart.append(thisVertex.data(), thisVertex.size());
-    edgeStart.push_back(',');
-  }
-  const std::string_view start(edgeStart.data(), edgeStart.size());
-  for (unsigned k = 1; k < tokenCount; ++k) {
-    if (isColon(tokens[k])) continue;
-    tokenIds[neighborCount++] = tokenIds[k];
-    if (sharedStart) {
-      out.putLine(start, tokens[k], ')');
-    } else {
-      out.putLine('(', thisVertex, ',', tokens[k], ')');
-    }
-  }
-  AdjacencyInfo.assign(thisId, tokenIds.data(), neighborCount);
-  if (trace != nullptr) {
-    // By id: traceGraph() turns them into positions once Vertices is complete.
-    SearchTrace::LineRead& read = trace->linesRead.emplace_back();
-    read.vertex = VertexName(thisVertex);
-    read.position = thisId;
-    AdjacencyInfo.forEachNeighbor(thisId, [&](VertexId neighbor) { read.neighbors.push_back(neighbor); });
-    read.linesAfter = out.lineCount();
-  }
-  // The graph holds its own copies of the names: a huge token is not held on to.
-  line.names.releaseHuge(hugeToken);
 }
 
 // Verification and the listing visit a position of Vertices only while it is below both the
@@ -356,13 +152,7 @@ bool EulerSolver::withinReach(std::size_t position) const {
 
 void EulerSolver::verifyAdjacency() {
   const Narration::Operation operation(out);
-  // A trace tells the repair's additions from the file's names by the lengths of the lists before.
-  std::vector<std::size_t> listedDegrees;
-  if (trace != nullptr) {
-    for (std::size_t position = 0; position < Vertices.size(); ++position) {
-      listedDegrees.push_back(AdjacencyInfo.degree(Vertices.idAt(position)));
-    }
-  }
+  recorder.repairBegins();
   // Whether a neighbour lists the vertex back is read from the lists as the file gave them: a
   // reverse entry added for one vertex never decides the test for another. The repair says
   // nothing for a while on a large graph: the lines of the file's last edges go out first.
@@ -379,7 +169,7 @@ void EulerSolver::verifyAdjacency() {
     if (degree % 2 != 0) allEven = false;
   }
   edgeCount = static_cast<std::int32_t>(degreeSum / 2);
-  if (trace != nullptr) traceGraph(listedDegrees);
+  recorder.graphVerified(edgeCount);
 
   out << lineBreak << lineBreak << lineBreak
       << reportStars << lineBreak
@@ -391,10 +181,7 @@ void EulerSolver::verifyAdjacency() {
       << lineBreak << lineBreak;
   const std::size_t reported = out.lineCount();
   printNeighbors();
-  if (trace != nullptr) {
-    trace->linesReported = reported;
-    trace->linesListed = out.lineCount();
-  }
+  recorder.reportWritten(reported, out.lineCount());
 }
 
 void EulerSolver::printNeighbors() {
@@ -463,64 +250,6 @@ void EulerSolver::copyOut(const Walk& walk, Circuit& circuit) const {
   forEachNameIn(AdjacencyInfo.names(), walk, [&](std::string_view name) { circuit.emplace_back(name); });
 }
 
-std::vector<VertexName> EulerSolver::namesIn(VertexId id) const {
-  std::vector<VertexName> names;
-  AdjacencyInfo.forEachNeighbor(id, [&](VertexId neighbor) { names.emplace_back(AdjacencyInfo.names().nameOf(neighbor)); });
-  return names;
-}
-
-namespace {
-
-// The position in `vertices` of each id of the map's names, SearchTrace::noVertex for a name that
-// is no vertex.
-std::vector<std::size_t> positionsOfIds(const VertexList& vertices, const AdjacencyMap& map) {
-  std::vector<std::size_t> positions(map.names().size(), SearchTrace::noVertex);
-  for (std::size_t position = 0; position < vertices.size(); ++position) positions[vertices.idAt(position)] = position;
-  return positions;
-}
-
-}  // namespace
-
-void EulerSolver::traceGraph(const std::vector<std::size_t>& listedDegrees) {
-  std::vector<SearchTrace::LineRead> linesRead = std::move(trace->linesRead);
-  *trace = SearchTrace();
-  trace->linesRead = std::move(linesRead);
-  const std::vector<std::size_t> positions = positionsOfIds(Vertices, AdjacencyInfo);
-  for (SearchTrace::LineRead& read : trace->linesRead) {
-    read.position = positions[read.position];
-    for (std::size_t& neighbor : read.neighbors) neighbor = positions[neighbor];
-  }
-  trace->vertices.resize(Vertices.size());
-  for (std::size_t position = 0; position < Vertices.size(); ++position) {
-    SearchTrace::Vertex& vertex = trace->vertices[position];
-    vertex.name = Vertices[position];
-    AdjacencyInfo.forEachNeighbor(AdjacencyInfo.addEntry(Vertices.idAt(position)),
-                                  [&](VertexId neighbor) { vertex.neighbors.push_back(positions[neighbor]); });
-    vertex.addedByRepair = vertex.neighbors.size() - listedDegrees[position];
-  }
-  trace->edgeCount = edgeCount;
-}
-
-// The walks are traced by id while the search runs; traceEnd() turns them into positions.
-void EulerSolver::traceWalk(const Walk& walk, bool closed, std::size_t position) {
-  SearchTrace::Walk& traced = trace->walks.emplace_back();
-  traced.vertices.assign(walk.begin(), walk.end());
-  traced.closed = closed;
-  traced.stitchPosition = position;
-  traced.linesAtStart = out.lineCount();
-}
-
-void EulerSolver::traceEnd(SearchTrace::Outcome outcome) {
-  trace->outcome = outcome;
-  trace->edgesLeft = edgeCount;
-  const std::vector<std::size_t> positions = positionsOfIds(Vertices, AdjacencyInfo);
-  for (SearchTrace::Walk& walk : trace->walks) {
-    for (std::size_t& vertex : walk.vertices) vertex = positions[vertex];
-  }
-  trace->circuit.clear();
-  for (const VertexId id : solution) trace->circuit.push_back(positions[id]);
-}
-
 void EulerSolver::printCircuit() {
   const Narration::Operation operation(out);
   forEachNameIn(AdjacencyInfo.names(), solution, [&](std::string_view name) { out.putLine(name); });
@@ -533,14 +262,54 @@ bool EulerSolver::findEulerCircuit(Circuit& circuit) {
   return found;
 }
 
+// A further step of the search, at a position of the solution whose vertex has unused edges: a
+// walk from there, stitched in at that position. Returns false when the walk did not close,
+// which ends the search.
+bool EulerSolver::walkAndStitchAt(std::size_t position, Walk& newCircuit) {
+  const VertexId startingVertex = solution[position];
+  const std::string_view name = AdjacencyInfo.names().nameOf(startingVertex);
+  out << lineBreak << lineBreak << searchStars << lineBreak << lineBreak
+      << "The current circuit solution is the following" << lineBreak;
+  printWalk(solution);
+  out << searchStars << lineBreak
+      << edgeCount << " edges still left unused in the current circuit solution." << lineBreak
+      << "Let's examine the vertices in the current circuit solution one by one." << lineBreak
+      << "Hmm! Vertex#" << position << '=' << name << " still has unused edges incident on it!" << lineBreak
+      << searchStars << lineBreak
+      << lineBreak
+      << "Let's try to find an exhaustive circuit starting at " << name << lineBreak
+      << "using the remaining unused edges." << lineBreak
+      << lineBreak;
+  newCircuit.clear();
+  out.writeQueued();
+  const bool closed = findExhaustiveCircuit(newCircuit, startingVertex);
+  recorder.walked(newCircuit, closed, position, out.lineCount());
+  if (!closed) {
+    out << "No exhaustive circuit could be found starting at " << name << lineBreak
+        << "There is no Euler circuit for this graph!" << lineBreak
+        << searchStars << lineBreak;
+    recorder.searchEnded(SearchTrace::Outcome::laterWalkNotClosed, edgeCount, solution);
+    return false;
+  }
+  out << searchStars << lineBreak << lineBreak << "Found a new circuit starting at " << name << " found:" << lineBreak;
+  printWalk(newCircuit);
+  recorder.walkListed(out.lineCount());
+  out << searchStars << lineBreak
+      << "*Let's stitch the new curcit into the current circuit solution" << lineBreak
+      << searchStars << lineBreak;
+  stitchCircuit(newCircuit, solution);
+  recorder.walkStitched(out.lineCount());
+  return true;
+}
+
 // The solution is built as ids and kept as such: the console prints its names from them.
 bool EulerSolver::findEulerCircuit() {
   const Narration::Operation operation(out);
-  if (trace != nullptr) trace->walks.clear();
+  recorder.searchBegins();
   if (edgeCount == 0 || vertexCount == 0 || Vertices.empty()) {
     out << lineBreak << "Empty graph! No graph information found here." << lineBreak;
     solution.clear();
-    if (trace != nullptr) traceEnd(SearchTrace::Outcome::emptyGraph);
+    recorder.searchEnded(SearchTrace::Outcome::emptyGraph, edgeCount, solution);
     return false;
   }
   // No name gets an id during the search, so the view stays valid.
@@ -557,54 +326,23 @@ bool EulerSolver::findEulerCircuit() {
   // A walk says nothing until it ends, which may take a while: what comes before it goes out first.
   out.writeQueued();
   const bool firstClosed = findExhaustiveCircuit(solution, AdjacencyInfo.addEntry(Vertices.idAt(0)));
-  if (trace != nullptr) traceWalk(solution, firstClosed, 0);
+  recorder.walked(solution, firstClosed, 0, out.lineCount());
   if (!firstClosed) {
     out << lineBreak
         << "No exhaustive circuit exists starting at Vertices[0]=." << firstVertex << lineBreak
         << "There is no Euler circuit for this graph!" << lineBreak
         << lineBreak;
-    if (trace != nullptr) traceEnd(SearchTrace::Outcome::firstWalkNotClosed);
+    recorder.searchEnded(SearchTrace::Outcome::firstWalkNotClosed, edgeCount, solution);
     return false;
   }
 
   for (std::size_t position = 0; position < solution.size(); ++position) {
-    const VertexId startingVertex = solution[position];
-    if (AdjacencyInfo.degree(startingVertex) == 0) continue;
-    const std::string_view name = AdjacencyInfo.names().nameOf(startingVertex);
-    out << lineBreak << lineBreak << searchStars << lineBreak << lineBreak
-        << "The current circuit solution is the following" << lineBreak;
-    printWalk(solution);
-    out << searchStars << lineBreak
-        << edgeCount << " edges still left unused in the current circuit solution." << lineBreak
-        << "Let's examine the vertices in the current circuit solution one by one." << lineBreak
-        << "Hmm! Vertex#" << position << '=' << name << " still has unused edges incident on it!" << lineBreak
-        << searchStars << lineBreak
-        << lineBreak
-        << "Let's try to find an exhaustive circuit starting at " << name << lineBreak
-        << "using the remaining unused edges." << lineBreak
-        << lineBreak;
-    newCircuit.clear();
-    out.writeQueued();
-    const bool closed = findExhaustiveCircuit(newCircuit, startingVertex);
-    if (trace != nullptr) traceWalk(newCircuit, closed, position);
-    if (!closed) {
-      out << "No exhaustive circuit could be found starting at " << name << lineBreak
-          << "There is no Euler circuit for this graph!" << lineBreak
-          << searchStars << lineBreak;
-      if (trace != nullptr) traceEnd(SearchTrace::Outcome::laterWalkNotClosed);
-      return false;
-    }
-    out << searchStars << lineBreak << lineBreak << "Found a new circuit starting at " << name << " found:" << lineBreak;
-    printWalk(newCircuit);
-    if (trace != nullptr) trace->walks.back().linesListed = out.lineCount();
-    out << searchStars << lineBreak
-        << "*Let's stitch the new curcit into the current circuit solution" << lineBreak
-        << searchStars << lineBreak;
-    stitchCircuit(newCircuit, solution);
-    if (trace != nullptr) trace->walks.back().linesStitched = out.lineCount();
+    if (AdjacencyInfo.degree(solution[position]) == 0) continue;
+    if (!walkAndStitchAt(position, newCircuit)) return false;
   }
 
-  if (trace != nullptr) traceEnd(edgeCount != 0 ? SearchTrace::Outcome::notConnected : SearchTrace::Outcome::eulerCircuit);
+  recorder.searchEnded(edgeCount != 0 ? SearchTrace::Outcome::notConnected : SearchTrace::Outcome::eulerCircuit, edgeCount,
+                       solution);
   if (edgeCount != 0) {
     out << "This graph is not a connected graph. " << lineBreak
         << "No Euler circuit exisit for this graph!" << lineBreak

@@ -2,18 +2,18 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "adjacencymap.h"
 #include "circuit.h"
 #include "narration.h"
 #include "searchtrace.h"
-#include "textbuffer.h"
-#include "tokenizer.h"
+#include "tracerecorder.h"
 #include "vertexlist.h"
 
 class BufferedInput;
+class GraphReader;
 
 /// Thrown by solveGraphFile() when memory runs out: what it was doing then, "reading" the graph
 /// file or "searching" its graph.
@@ -26,6 +26,9 @@ struct OutOfMemory {
 class EulerSolver {
  public:
   explicit EulerSolver(Narration& narration);
+  ~EulerSolver();
+  EulerSolver(const EulerSolver&) = delete;
+  EulerSolver& operator=(const EulerSolver&) = delete;
 
   /// Reads the graph file `fileName` and searches it. Returns true when the search found an Euler
   /// circuit of the graph, which printCircuit() then prints; reports a file that cannot be opened.
@@ -54,8 +57,9 @@ class EulerSolver {
   /// Prints the names of the circuit that the last search left, one a line.
   void printCircuit();
 
-  // The search itself runs the next three on ids, in the private overloads below: the same code,
-  // without a copy of a name at every step.
+  // The three steps of the search by name, for callers that hold names. The search itself runs
+  // them on ids, in the private overloads below: the same code, without a copy of a name at every
+  // step.
 
   /// Walks from `startingVertex` along unused edges, using them up, until the walk stands at a
   /// vertex with none left; appends the walk to `circuit`. Returns whether it ended where it began.
@@ -68,7 +72,7 @@ class EulerSolver {
 
   /// Makes verification and the search record what they do in `trace` (none when null, as at
   /// first); the trace must outlive its use.
-  void setTrace(SearchTrace* trace) { this->trace = trace; }
+  void setTrace(SearchTrace* trace) { recorder.setTrace(trace); }
 
   AdjacencyMap AdjacencyInfo;        ///< each vertex's neighbours whose edges are still unused
   VertexList Vertices{AdjacencyInfo};  ///< every name read, once each, in order of first appearance
@@ -76,35 +80,18 @@ class EulerSolver {
   std::int32_t edgeCount = 0;        ///< the number of edges not yet walked
 
  private:
-  using Walk = LargeArray<VertexId>;
-
-  struct LineTokens;
-  void readLineTokens(BufferedInput& graphFile, LineTokens& tokens);
   bool solve(const std::string& fileName, Circuit* circuit);
-  void readAdjacencyLine(LineTokens& line);
   bool withinReach(std::size_t position) const;
+  // The operations of the search on ids, which it runs.
   bool findExhaustiveCircuit(Walk& walk, VertexId startingVertex);
   void removeEdge(VertexId u, VertexId v);
   bool stitchCircuit(const Walk& newCircuit, Walk& oldCircuit);
+  bool walkAndStitchAt(std::size_t position, Walk& newCircuit);
   void printWalk(const Walk& walk);
   void copyOut(const Walk& walk, Circuit& circuit) const;
-  std::vector<VertexName> namesIn(VertexId id) const;
-  void traceGraph(const std::vector<std::size_t>& listedDegrees);
-  void traceWalk(const Walk& walk, bool closed, std::size_t position);
-  void traceEnd(SearchTrace::Outcome outcome);
 
   Narration& out;
-  SearchTrace* trace = nullptr;
-  // The tokens of a line, with the hashes of their names.
-  struct LineTokens {
-    explicit LineTokens(unsigned capacity) : names(capacity), hashes(capacity) {}
-    TokenStore names;
-    std::vector<std::uint64_t> hashes;
-    unsigned count = 0;
-  };
-
-  std::vector<LineTokens> linesAhead;  // the lines read and not yet taken in, in turn
-  std::vector<VertexId> tokenIds;      // by token of the line being taken in
-  TextBuffer edgeStart;                // "(v," for the vertex v of the line being taken in
-  Walk solution;                       // the circuit of the last search, until the next file is read
+  TraceRecorder recorder{AdjacencyInfo, Vertices};
+  std::unique_ptr<GraphReader> reader;
+  Walk solution;  // the circuit of the last search, until the next file is read
 };
