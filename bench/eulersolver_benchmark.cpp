@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "eulersolver.h"
+#include "graphreader.h"
 #include "graphs.h"
 #include "tokenizer.h"
 
@@ -92,7 +93,7 @@ void reportRates(benchmark::State& state, const GeneratedGraph& graph) {
 
 void tokenizing(benchmark::State& state, const std::string& family) {
   const GeneratedGraph& graph = generated(family, static_cast<std::size_t>(state.range(0)));
-  TokenStore store(500);
+  TokenStore store(maximumTokensPerLine);
   for (auto _ : state) {
     unsigned tokens = 0;
     for (const std::string& line : graph.lines) {

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 
 class BufferedInput;
+
+/// The bytes of standard input read at a time.
+inline constexpr std::size_t standardInputBlock = 1 << 16;
 
 /// How the dialogue ended.
 enum class DialogueEnd {

@@ -8,7 +8,7 @@
 int main() {
   std::ios::sync_with_stdio(false);
   try {
-    BufferedInput standardInput(STDIN_FILENO, 1 << 16);
+    BufferedInput standardInput(STDIN_FILENO, standardInputBlock);
     switch (runDialogue(standardInput, STDOUT_FILENO, std::cerr)) {
       case DialogueEnd::inputEnded: return 0;
       case DialogueEnd::outputFailed: return 1;

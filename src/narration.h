@@ -34,6 +34,9 @@ inline constexpr LineBreak lineBreak{};
 /// badbit is set.
 class Narration {
  public:
+  /// The most lines that are queued before they are written, one write() after the other.
+  static constexpr std::size_t burst = 256;
+
   /// Narration written to `descriptor` with write().
   explicit Narration(int descriptor) : descriptor(descriptor) {}
   /// Narration handed to `stream`, flushed after every line.
@@ -140,7 +143,6 @@ class Narration {
   bool writable() noexcept;
   void writeStream(const char* text, const std::size_t* ends, std::size_t lines) noexcept;
 
-  static constexpr std::size_t burst = 256;  // queued lines that are written at once
   static constexpr std::size_t longText = 1 << 16;
   static constexpr int wroteNothing = -1;
 

@@ -106,7 +106,7 @@ TEST(Narration, QueuedLinesWaitNoLongerThanABurstOrALongText) {
   std::ostream stream(&recorder);
   Narration out(stream);
   for (int line = 0; line < 300; ++line) out << line << lineBreak;
-  EXPECT_EQ(recorder.pieces.size(), 256u);
+  EXPECT_EQ(recorder.pieces.size(), Narration::burst);
   // A long name is not copied behind the queued lines: they go out first, then what stands
   // before it on its line, then the name itself, straight from where it lies.
   const std::string longName(100000, 'n');

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "graphreader.h"
+
 namespace {
 
 struct TokenizeCase {
@@ -13,7 +15,7 @@ struct TokenizeCase {
   std::vector<std::string> tokens;
 };
 
-std::vector<std::string> tokensOf(const std::string& line, unsigned capacity = 500) {
+std::vector<std::string> tokensOf(const std::string& line, unsigned capacity = maximumTokensPerLine) {
   std::vector<std::string> slots(capacity);
   const unsigned count = tokenize(line.c_str(), slots.data(), capacity);
   slots.resize(count);
@@ -22,7 +24,7 @@ std::vector<std::string> tokensOf(const std::string& line, unsigned capacity = 5
 
 // The tokens of `line` handed to a LineTokenizer in pieces of the given lengths.
 std::vector<std::string> tokensInPieces(const std::string& line, const std::vector<std::size_t>& lengths) {
-  TokenStore store(500);
+  TokenStore store(maximumTokensPerLine);
   LineTokenizer tokenizer(store);
   std::size_t at = 0;
   for (const std::size_t length : lengths) {
