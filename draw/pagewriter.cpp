@@ -51,7 +51,8 @@ void writeData(const Picture& picture, const SearchTrace& trace, std::string_vie
   const std::vector<std::string_view> lines = narrationLines(narration);
   const Legend legend = legendOf(picture);
   out << "{\"title\":" << jsonString(picture.title) << ",\n\"headline\":" << jsonString(legend.headline)
-      << ",\n\"edgeCount\":" << trace.edgeCount << ",\"vertexCount\":" << trace.vertices.size() << ",\n\"names\":";
+      << ",\n\"edgeCount\":" << trace.edgeCount << ",\"vertexCount\":" << trace.vertices.size()
+      << ",\"walkColours\":" << walkColourCount << ",\n\"names\":";
   writeArray(out, picture.nodes, [&](const Picture::Node& node) { out << jsonString(escaping::shownName(node.name)); });
   out << ",\n\"odd\":";
   writeArray(out, picture.nodes, [&](const Picture::Node& node) { out << (node.oddDegree ? 1 : 0); });
@@ -115,7 +116,7 @@ void writePage(const Picture& picture, const SearchTrace& trace, std::string_vie
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
       << "<title>" << title << ": Hierholzer's method step by step</title>\n<style>\n"
       << pageStyle;
-  for (std::size_t walk = 0; walk < 7; ++walk) {
+  for (std::size_t walk = 0; walk < walkColourCount; ++walk) {
     out << ".stepping .edge.w" << walk << " path { stroke: " << walkColour(walk) << "; }\n"
         << ".stepping .edge.w" << walk << " text { fill: " << walkColour(walk) << "; }\n";
   }

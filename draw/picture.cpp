@@ -14,6 +14,7 @@ namespace {
 // Okabe and Ito's palette, without its yellow, which is too pale for lines and is the fill of the
 // vertices of odd degree instead.
 const char* const palette[] = {"#0072B2", "#D55E00", "#009E73", "#CC79A7", "#E69F00", "#56B4E9", "#000000"};
+static_assert(sizeof palette / sizeof palette[0] == walkColourCount, "one colour for each of walkColourCount");
 
 std::uint64_t pairKey(std::size_t u, std::size_t v) {
   if (u > v) std::swap(u, v);
@@ -176,7 +177,7 @@ Picture makePicture(const SearchTrace& trace, const std::string& title) {
 std::string defaultLayout(const Picture& picture) {
   // neato draws a small graph as one would on the board; its cost grows with the square of the
   // vertices, so larger graphs go to the multilevel sfdp.
-  return picture.nodes.size() <= 200 ? "neato" : "sfdp";
+  return picture.nodes.size() <= neatoAtMost ? "neato" : "sfdp";
 }
 
-const char* walkColour(std::size_t walk) { return palette[walk % (sizeof palette / sizeof palette[0])]; }
+const char* walkColour(std::size_t walk) { return palette[walk % walkColourCount]; }

@@ -47,8 +47,14 @@ struct Picture {
 /// linear in the size of the trace.
 Picture makePicture(const SearchTrace& trace, const std::string& title);
 
+/// The most vertices of a graph that defaultLayout() gives to neato; a larger one goes to sfdp.
+constexpr std::size_t neatoAtMost = 200;
+
 /// The layout that suits a graph of this size when none is asked for.
 std::string defaultLayout(const Picture& picture);
+
+/// How many colours the walks take in turn: walk k has the colour of walk k % walkColourCount.
+constexpr std::size_t walkColourCount = 7;
 
 /// The colour of walk `walk` (from 0): colours that colour-blind readers tell apart, in turn.
 const char* walkColour(std::size_t walk);

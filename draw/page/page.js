@@ -116,7 +116,7 @@
     const marked = new Set(about.edges);
     data.edges.forEach((_, edge) => {
       let classes = "edge";
-      if (walkOf[edge] >= 0) classes += " taken w" + (walkOf[edge] % 7);
+      if (walkOf[edge] >= 0) classes += " taken w" + (walkOf[edge] % data.walkColours);
       if (walking && walkOf[edge] === step.walk && place[edge] === 0) classes += " walking";
       if (place[edge] > 0) classes += " numbered";
       if (marked.has(edge)) classes += " " + about.edgeClass;

@@ -197,6 +197,23 @@ TEST(PageData, HostileNamesStayInsideTheData) {
   EXPECT_NE(html.find("<title>&lt;/script&gt;.txt: "), std::string::npos);
 }
 
+// The script colours a walk by the class w0, w1, ... that its number gives modulo the count in the
+// data, and the style has a rule in the walk's colour for each of those classes and no more.
+TEST(PageData, TheWalksClassesAreTheStylesColours) {
+  const Narrated search = narrated(std::string(EXAMPLES_DIR) + "/stitches.txt");
+  std::ostringstream page;
+  writePage(makePicture(search.trace, "stitches.txt"), search.trace, search.narration, "<svg></svg>", page);
+  const std::string html = page.str();
+  EXPECT_NE(html.find(",\"walkColours\":" + std::to_string(walkColourCount) + ","), std::string::npos);
+  for (std::size_t walk = 0; walk < walkColourCount; ++walk) {
+    SCOPED_TRACE(walk);
+    const std::string rule = ".stepping .edge.w" + std::to_string(walk);
+    EXPECT_NE(html.find(rule + " path { stroke: " + walkColour(walk) + "; }\n"), std::string::npos);
+    EXPECT_NE(html.find(rule + " text { fill: " + walkColour(walk) + "; }\n"), std::string::npos);
+  }
+  EXPECT_EQ(html.find(".edge.w" + std::to_string(walkColourCount) + " "), std::string::npos);
+}
+
 // The narration of the page is held up to a limit: past it, what is held is a beginning of the
 // narration, cut at the end of a line, and the narration says it was cut.
 TEST(PageNarration, StopsAtItsLimit) {
