@@ -7,12 +7,9 @@
 #include "nametable.h"
 
 /// A walk through the graph: each two neighbouring names are the ends of one edge. A closed walk
-/// over k edges holds k + 1 names, its first name again at the end.
-///
-/// A vector whose memory comes from allocateLarge(): the circuit of a graph of 10^6 edges takes
-/// 32 MB, and in a plain std::vector its page faults alone more than double the search (the
-/// search of a cycle of 2^20 edges took 54 ms instead of 23 ms).
-using Circuit = LargeArray<VertexName>;
+/// over k edges holds k + 1 names, its first name again at the end. The search itself walks on
+/// ids (Walk); a Circuit is what it gives callers that ask for names.
+using Circuit = std::vector<VertexName>;
 
 /// Splices `newCircuit` into `oldCircuit` at the joint: the first name of `newCircuit` that occurs
 /// in `oldCircuit`, at its first occurrence there. That element gives way to the whole new circuit.

@@ -8,7 +8,8 @@
 
 namespace {
 
-// Below this a block comes from the heap: a huge page is two megabytes.
+// A block of at least this size is mapped on its own, so that most of it lies in whole huge
+// pages of two megabytes; a smaller one comes from the heap.
 constexpr std::size_t mappedBytes = std::size_t{4} << 20;
 
 // The address sanitizer watches heap blocks only; under it every block comes from the heap.

@@ -32,8 +32,9 @@ const HashKey& HashKey::ofThisProcess() {
 // bytes or more overlaps the one before it, a name of four to seven bytes is its first and last
 // four, a shorter one its first, middle and last byte. The length is mixed in first, so that no
 // two of these readings of different names of different lengths meet by construction. The key
-// goes in at the start and before the last mixing, so which names share the high bits of their
-// hashes, and so a place in the table, cannot be known without it.
+// goes in at the start and before the last mixing. Mixing by multiplication can be defeated
+// whatever the key (names can be built to share their hash), which is why a table counts the
+// steps its lookups take and turns to SipHash when they are too many.
 namespace {
 
 // quickHashName() itself, inline where the table hashes.
@@ -78,8 +79,9 @@ namespace {
 
 // A table places names by their quick hash for as long as its lookups step over no more places
 // beyond the first than this many for each name found and for each name added, after the start
-// that small tables may need (firstSteps). In a table at most 70% full, random hashes step over less than one
-// place on average to find a name, and less than six to add one (and two over a table's growth).
+// that small tables may need (firstSteps). In a table at most 70% full, random hashes step over
+// less than one place on average to find a name, and less than six to add one (two on average
+// over a table's growth).
 constexpr std::uint64_t stepsToFind = 2;
 constexpr std::uint64_t stepsToAdd = 6;
 
@@ -106,8 +108,7 @@ std::uint64_t quickHashName(std::string_view name, const HashKey& key) { return 
 namespace {
 
 // The first `count` bytes at `bytes`, at most eight, as the low bytes of a word whose other bytes
-// are zero. Two loads that may overlap, as for the hash: the word is made in registers, where a
-// copy into memory of any length would be read back a word at a time and stall.
+// are zero: two loads that may overlap, as for the hash, put together in registers.
 std::uint64_t firstBytes(const char* bytes, std::size_t count) {
   const auto word32 = [](const char* at) {
     std::uint32_t word;
@@ -182,8 +183,8 @@ void NameTable::rebuildTable(std::size_t places) {
   table = std::move(grown);
 }
 
-// Most names of a graph file are known already: finding one costs no call where this is inline,
-// and a new one is added apart.
+// Most names of a graph file are known already: finding one is inline, and a new one is added
+// apart.
 inline VertexId NameTable::findOrAdd(std::string_view name, std::uint64_t hash) {
   if (table.empty()) growTable();
   if ((hash & 1) != bySipHash) hash = hashOf(name);  // made before the table turned to SipHash

@@ -15,8 +15,8 @@ using VertexName = std::string;
 /// A small number that stands for one vertex name while the name table knows it.
 using VertexId = std::uint32_t;
 
-/// The secret of a name hash: drawn once per process, so that no file can be prepared with names
-/// that meet in the table.
+/// The secret of the name hashes: drawn once per process, so that a file cannot be prepared with
+/// names that meet under SipHash.
 struct HashKey {
   std::uint64_t first = 0;
   std::uint64_t second = 0;

@@ -19,11 +19,9 @@ inline constexpr LineBreak lineBreak{};
 /// line at once with putLine(); every line then reaches the sink in one piece, one write() or one
 /// handing to the stream and a flush, in order.
 ///
-/// When a line goes out is the narration's own affair. Every write() empties the processor's
-/// first-level cache and its return predictions on machines that guard the kernel boundary, so
-/// whatever a line touches after the write() of the line before costs most. Lines are therefore
-/// queued and written in bursts, one write() after the other with nothing read between them but
-/// where the next line ends: when a burst is full, before standard input is read (flush()),
+/// When a line goes out is the narration's own affair. Lines are queued and written in bursts,
+/// one write() after the other with nothing read between them but where the next line ends, for
+/// a write() may empty the processor's caches (docs/performance.md): when a burst is full, before standard input is read (flush()),
 /// before a long text, at the end of each operation of the narration's user (Operation), and
 /// whenever its user is about to wait for input or to work long without a word (writeQueued()):
 /// no line waits for input, or for silent work, behind the lines after it.

@@ -4,9 +4,8 @@
 #include <cstring>
 #include <memory>
 
-/// Copies `count` bytes. Most pieces of text here are names and words of a few bytes: they are
-/// copied in place, as two copies of fixed length that may overlap, without the call that a copy
-/// of any length costs.
+/// Copies `count` bytes: up to sixteen in place, as two copies of fixed length that may overlap,
+/// for most pieces of text here are names and words of a few bytes; more with memcpy().
 inline void copyBytes(char* to, const char* from, std::size_t count) {
   if (count > 16) {
     std::memcpy(to, from, count);
@@ -23,8 +22,8 @@ inline void copyBytes(char* to, const char* from, std::size_t count) {
   }
 }
 
-/// Bytes gathered one piece after the other. Appending is inline, so that it costs no call; room
-/// that is not yet used is not touched, so a huge text costs no more than its bytes.
+/// Bytes gathered one piece after the other, appended inline. Room that is not yet used is not
+/// touched, so a huge text takes no more memory than its bytes.
 class TextBuffer {
  public:
   const char* data() const { return bytes.get(); }
