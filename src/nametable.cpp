@@ -85,8 +85,11 @@ namespace {
 constexpr std::uint64_t stepsToFind = 2;
 constexpr std::uint64_t stepsToAdd = 6;
 
-// At most 70% of the places in use keeps the probe sequences short.
-bool crowded(std::size_t names, std::size_t places) { return 10 * names > 7 * places; }
+// At most seven tenths of the places in use keeps the probe sequences short.
+constexpr std::size_t tenthsInUse = 7;
+bool crowded(std::size_t names, std::size_t places) { return 10 * names > tenthsInUse * places; }
+// The fewest places that hold `names` without crowding.
+std::size_t placesFor(std::size_t names) { return (10 * names + tenthsInUse - 1) / tenthsInUse; }
 constexpr std::size_t fewestPlaces = 1024;
 
 // The place of a hash among `places`, by the high bits of their product: the table can have any
@@ -168,7 +171,7 @@ void NameTable::growTable() { rebuildTable(table.empty() ? fewestPlaces : 2 * ta
 
 void NameTable::reserve(std::size_t count) {
   names.reserve(count);
-  const std::size_t places = std::max(fewestPlaces, (10 * count + 6) / 7);
+  const std::size_t places = std::max(fewestPlaces, placesFor(count));
   if (places > table.size()) rebuildTable(places);
 }
 

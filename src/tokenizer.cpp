@@ -38,14 +38,15 @@ bool isWordCharacter(unsigned char c) { return wordCharacters.of[c]; }
     return _mm_and_si128(_mm_cmpgt_epi8(c, _mm_set1_epi8(static_cast<char>(low - 1))),
                          _mm_cmplt_epi8(c, _mm_set1_epi8(static_cast<char>(high + 1))));
   };
-  while (end + 16 <= last) {
+  constexpr std::size_t chunkBytes = sizeof(__m128i);
+  while (end + chunkBytes <= last) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + end));
     // Bytes from 0x80 compare as negative and so fall outside every range.
     const __m128i letter = inRange(_mm_or_si128(chunk, _mm_set1_epi8(0x20)), 'a', 'z');
     const __m128i word = _mm_or_si128(_mm_or_si128(letter, inRange(chunk, '0', '9')), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('.')));
     const auto others = static_cast<unsigned>(~_mm_movemask_epi8(word)) & 0xFFFFu;
     if (others != 0) return end + static_cast<std::size_t>(__builtin_ctz(others));
-    end += 16;
+    end += chunkBytes;
   }
 #endif
   while (end < last && isWordCharacter(static_cast<unsigned char>(bytes[end]))) ++end;

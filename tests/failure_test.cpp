@@ -18,6 +18,7 @@
 #include "addresssanitizer.h"
 #include "eulersolver.h"
 #include "expectednarration.h"
+#include "graphreader.h"
 #include "input.h"
 #include "testsupport.h"
 
@@ -82,7 +83,7 @@ TEST(MemoryLimit, IgnoredTokensOfALongLineAreNotHeld) {
   if (underAddressSanitizer) GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
   const ScratchDirectory scratch;
   std::string third = "b : a c";
-  for (int token = 4; token <= 500; ++token) third += " a";
+  for (unsigned token = 4; token <= maximumTokensPerLine; ++token) third += " a";
   const std::string before = "4\na : b d\n" + third;
   const std::string after = "\nc : b d\nd : c a\n";
   {
