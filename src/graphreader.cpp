@@ -126,8 +126,8 @@ void GraphReader::read(BufferedInput& graphFile, std::int32_t& vertexCount) {
 void GraphReader::readLines(BufferedInput& graphFile, std::int32_t lineCount) {
   // Lines are read, and the places of their names in the name table asked for, a few lines
   // before they are taken in, so that the cache misses of their names overlap the work on the
-  // lines before. A line of huge tokens is taken in before the next is read, so that no two are
-  // held at once. A failure to read a line is told once the lines before it have been taken in,
+  // lines before (docs/performance.md). A line of huge tokens is taken in before the next is
+  // read, so that no two are held at once. A failure to read a line is told once the lines before it have been taken in,
   // as when lines are read one at a time. A graph file that is no regular file, such as a pipe,
   // may be written while it is read, by a writer that waits for the echo of a line before it
   // sends the next: its lines are taken in one at a time, each before the next is read.

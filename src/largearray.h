@@ -4,7 +4,7 @@
 #include <vector>
 
 /// Memory for the arrays that grow with the graph: tens of megabytes for a graph of millions of
-/// edges. Blocks of some megabytes are mapped on their own and asked to be backed by huge pages,
+/// edges (docs/performance.md). Blocks of some megabytes are mapped on their own and asked to be backed by huge pages,
 /// so that filling them costs a few hundred page faults instead of tens of thousands, and
 /// reading them at random misses the address cache less often. Smaller blocks come from the heap.
 void* allocateLarge(std::size_t bytes);

@@ -187,7 +187,7 @@ void NameTable::rebuildTable(std::size_t places) {
 }
 
 // Most names of a graph file are known already: finding one is inline, and a new one is added
-// apart.
+// apart (docs/performance.md).
 inline VertexId NameTable::findOrAdd(std::string_view name, std::uint64_t hash) {
   if (table.empty()) growTable();
   if ((hash & 1) != bySipHash) hash = hashOf(name);  // made before the table turned to SipHash

@@ -29,7 +29,7 @@ constexpr WordCharacters wordCharacters;
 bool isWordCharacter(unsigned char c) { return wordCharacters.of[c]; }
 
 // The end of the run of word characters that begins at `from`, at most `last`. Inline, so that a
-// loop that calls it for every name sets up its constants once.
+// loop that calls it for every name sets up its constants once (docs/performance.md).
 [[gnu::always_inline]] inline std::size_t wordEnd(const char* bytes, std::size_t from, std::size_t last) {
   std::size_t end = from;
 #if defined(__SSE2__)
