@@ -179,7 +179,7 @@ int draw(const Config& config) {
   const bool page = config.format == "html";
   NarrationText narration(config.force ? NarrationText::noLimit : narrationLimit);  // for the page only
   try {
-    errno = 0;  // a directory is refused without an error of the system
+    errno = 0;  // set by the open that failed
     if (!(page ? narrateGraphFile(config.fileName, trace, narration) : traceGraphFile(config.fileName, trace))) {
       std::cerr << "eulerdraw: cannot open " << config.fileName;
       if (errno != 0) std::cerr << ": " << std::strerror(errno);

@@ -10,6 +10,7 @@
 #include "eulersolver.h"
 #include "input.h"
 #include "narration.h"
+#include "platform.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ DialogueEnd runDialogue(BufferedInput& in, int standardOutput, std::ostream& err
   const DialogueEnd end = runDialogue(in, out, errors);
   // A reader that went away (SIGPIPE ignored, so the write said EPIPE) is no error to tell about,
   // as with the default SIGPIPE; the end still says that output was lost.
-  if (end == DialogueEnd::outputFailed && out.error() != EPIPE) {
+  if (end == DialogueEnd::outputFailed && !platform::readerGone(out.error())) {
     errors << "eulersolver: cannot write to standard output: " << out.errorText() << '\n';
   }
   return end;

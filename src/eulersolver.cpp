@@ -8,13 +8,10 @@
 #include <string_view>
 #include <utility>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "characters.h"
 #include "graphreader.h"
 #include "input.h"
+#include "platform.h"
 
 namespace {
 
@@ -114,15 +111,12 @@ bool EulerSolver::solve(const std::string& fileName, Circuit* circuit) {
 }
 
 bool EulerSolver::readGraphFile(const std::string& fileName) {
-  const int descriptor = open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  const int descriptor = platform::openForReading(fileName);
   if (descriptor < 0) return false;
   struct Closer {
     int descriptor;
-    ~Closer() { close(descriptor); }
+    ~Closer() { platform::closeFile(descriptor); }
   } const closer{descriptor};
-  // A directory opens like a file but cannot be read as one.
-  struct stat status {};
-  if (fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) return false;
   BufferedInput graphFile(descriptor, graphFileBlock);
   readGraph(graphFile);
   return true;

@@ -1,15 +1,16 @@
 #include <iostream>
 #include <new>
-#include <unistd.h>
 
 #include "console.h"
 #include "input.h"
+#include "platform.h"
 
 int main() {
   std::ios::sync_with_stdio(false);
+  platform::prepareStandardStreams();
   try {
-    BufferedInput standardInput(STDIN_FILENO, standardInputBlock);
-    switch (runDialogue(standardInput, STDOUT_FILENO, std::cerr)) {
+    BufferedInput standardInput(platform::standardInput, standardInputBlock);
+    switch (runDialogue(standardInput, platform::standardOutput, std::cerr)) {
       case DialogueEnd::inputEnded: return 0;
       case DialogueEnd::outputFailed: return 1;
       case DialogueEnd::readFailed: return 2;
@@ -19,7 +20,7 @@ int main() {
   } catch (const std::bad_alloc&) {
     // Nothing more is asked of the memory allocator.
     static const char message[] = "eulersolver: out of memory\n";
-    if (::write(STDERR_FILENO, message, sizeof message - 1) < 0) return 3;
+    platform::writeSome(platform::standardError, message, sizeof message - 1);
     return 3;
   }
 }

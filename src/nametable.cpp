@@ -4,15 +4,14 @@
 #include <random>
 #include <utility>
 
-#include <sys/random.h>
-
+#include "platform.h"
 #include "siphash.h"
 #include "textbuffer.h"
 
 HashKey HashKey::random() {
   HashKey key;
   std::uint64_t words[2];
-  if (getrandom(words, sizeof words, 0) == static_cast<ssize_t>(sizeof words)) {
+  if (platform::randomBytes(words, sizeof words)) {
     key.first = words[0];
     key.second = words[1];
   } else {

@@ -4,8 +4,7 @@
 #include <cerrno>
 #include <ostream>
 
-#include <poll.h>
-#include <unistd.h>
+#include "platform.h"
 
 bool Narration::failed() const { return stream != nullptr ? stream->fail() : failure != 0; }
 
@@ -54,7 +53,7 @@ void Narration::writeDescriptor(const char* text, const std::size_t* ends, std::
   for (std::size_t k = 0; k < lines; ++k) {
     const std::size_t size = ends[k] - start;
     if (size > 0) {
-      const ssize_t written = ::write(target, text + start, size);
+      const long written = platform::writeSome(target, text + start, size);
       if ((written < 0 || static_cast<std::size_t>(written) != size) && !finishWrite(text + start, size, written)) return;
     }
     start = ends[k];
@@ -70,28 +69,19 @@ bool Narration::finishWrite(const char* text, std::size_t size, long written) no
     } else if (written == 0) {
       failure = wroteNothing;  // tried again, it would most likely write nothing again, without end
       return false;
-    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+    } else if (platform::wouldBlock(errno)) {
       // Non-blocking, as a parent process may have left standard output: wait until it takes more.
-      if (!writable()) return false;
+      if (!platform::waitUntilWritable(descriptor)) {
+        failure = errno;
+        return false;
+      }
     } else if (errno != EINTR) {
       failure = errno;
       return false;
     }
     if (done == size) return true;
-    written = ::write(descriptor, text + done, size - done);
+    written = platform::writeSome(descriptor, text + done, size - done);
   }
-}
-
-// Waits until the descriptor can take bytes again; false, with the failure kept, when it cannot.
-bool Narration::writable() noexcept {
-  pollfd output{descriptor, POLLOUT, 0};
-  while (poll(&output, 1, -1) < 0) {
-    if (errno != EINTR) {
-      failure = errno;
-      return false;
-    }
-  }
-  return true;
 }
 
 void Narration::writeStream(const char* text, const std::size_t* ends, std::size_t lines) noexcept {

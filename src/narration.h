@@ -138,7 +138,6 @@ class Narration {
   void writeLines(const char* text, const std::size_t* ends, std::size_t lines) noexcept;
   void writeDescriptor(const char* text, const std::size_t* ends, std::size_t lines) noexcept;
   bool finishWrite(const char* text, std::size_t size, long written) noexcept;
-  bool writable() noexcept;
   void writeStream(const char* text, const std::size_t* ends, std::size_t lines) noexcept;
 
   static constexpr std::size_t longText = 1 << 16;

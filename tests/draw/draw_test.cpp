@@ -493,7 +493,7 @@ TEST(DrawProgram, OptionsAndRefusals) {
       {"-K twopi x.txt", 2, "unknown layout 'twopi'"},
       {"-T", 2, "option -T needs a value"},
       {"missing.txt", 1, "cannot open missing.txt: No such file or directory"},
-      {".", 1, "eulerdraw: cannot open .\n"},
+      {".", 1, "eulerdraw: cannot open .: Is a directory\n"},
       {"-T dot big.txt", 0, "", "out", "graph eulerdraw {\n"},
   };
   if (canRender()) {
