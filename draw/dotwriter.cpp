@@ -1,5 +1,6 @@
 #include "dotwriter.h"
 
+#include <charconv>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,11 +14,24 @@ namespace {
 const char* const oddFill = "#F0E442";
 const char* const unusedColour = "#A0A0A0";
 
+// A pinned node's place, in inches as Graphviz reads pos, with a ! that keeps it there. The
+// numbers take the fewest digits that read back as the same number.
+void writePin(const Picture::Node& node, std::ostream& out) {
+  char text[64];
+  char* end = std::to_chars(text, text + sizeof text, node.x).ptr;
+  *end++ = ',';
+  end = std::to_chars(end, text + sizeof text, node.y).ptr;
+  out << ", pos=\"";
+  out.write(text, end - text);
+  out << "!\"";
+}
+
 void writeNode(const Picture::Node& node, const std::string& shown, std::size_t index, bool id, std::ostream& out) {
   using escaping::quoted;
   out << "  v" << index << " [";
   if (id) out << "id=n" << index << ", ";
   out << "label=" << quoted(escaping::labelValue(shown));
+  if (node.pinned) writePin(node, out);
   if (node.start) out << ", peripheries=2";
   if (node.oddDegree) out << ", fillcolor=" << quoted(oddFill);
   if (node.endOfWalk != noWalk) {

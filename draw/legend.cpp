@@ -1,5 +1,7 @@
 #include "legend.h"
 
+#include <vector>
+
 #include "escaping.h"
 
 namespace {
@@ -24,6 +26,43 @@ std::string listed(const std::vector<std::string>& names, std::size_t total) {
   return text;
 }
 
+// The ends of the Euler trails of a graph without a circuit: its two vertices of odd degree, when
+// it has exactly two and every edge lies in one component with them.
+struct TrailEnds {
+  bool exist = false;
+  std::size_t from = 0, to = 0;
+};
+
+std::size_t rootOf(std::vector<std::size_t>& parent, std::size_t node) {
+  while (parent[node] != node) node = parent[node] = parent[parent[node]];
+  return node;
+}
+
+TrailEnds trailEnds(const Picture& picture) {
+  TrailEnds ends;
+  std::vector<std::size_t> odd;
+  for (std::size_t node = 0; node < picture.nodes.size() && odd.size() <= 2; ++node) {
+    if (picture.nodes[node].oddDegree) odd.push_back(node);
+  }
+  if (odd.size() != 2 || picture.edges.empty()) return ends;
+  std::vector<std::size_t> parent(picture.nodes.size());
+  for (std::size_t node = 0; node < parent.size(); ++node) parent[node] = node;
+  for (const Picture::Edge& edge : picture.edges) parent[rootOf(parent, edge.tail)] = rootOf(parent, edge.head);
+  const std::size_t component = rootOf(parent, odd[0]);
+  for (const Picture::Edge& edge : picture.edges) {
+    if (rootOf(parent, edge.tail) != component) return ends;
+  }
+  ends.exist = true;
+  ends.from = odd[0];
+  ends.to = odd[1];
+  return ends;
+}
+
+// Whether the first walk took every edge: from one end of the trails to the other, it is one.
+bool firstWalkIsTrail(const Picture& picture) {
+  return picture.walks.size() == 1 && !picture.walks[0].closed && picture.walks[0].edges == picture.edges.size();
+}
+
 }  // namespace
 
 Legend legendOf(const Picture& picture) {
@@ -32,6 +71,12 @@ Legend legendOf(const Picture& picture) {
   const std::string title = escaping::displayName(picture.title);
   const std::string start = picture.nodes.empty() ? std::string() : shownName(picture.nodes[0].name);
   const std::size_t failedWalk = picture.walks.empty() ? 0 : picture.walks.size() - 1;
+  const TrailEnds ends = trailEnds(picture);
+  // A walk that takes every edge starts at one end of the trails and stops at the other.
+  const bool trailWalked = ends.exist && firstWalkIsTrail(picture);
+  const std::string from = !ends.exist ? "" : trailWalked ? shownName(picture.walks[0].start) : shownName(picture.nodes[ends.from].name);
+  const std::string to = !ends.exist ? "" : trailWalked ? shownName(picture.walks[0].end) : shownName(picture.nodes[ends.to].name);
+  const std::string twoOdd = "No Euler circuit in " + title + ": " + from + " and " + to + " have odd degree. ";
   switch (picture.outcome) {
     case Outcome::eulerCircuit:
       legend.headline = "Euler circuit of " + title + ": " + plural(picture.edges.size(), "edge", "edges") +
@@ -41,14 +86,26 @@ Legend legendOf(const Picture& picture) {
       legend.headline = "No Euler circuit in " + title + ": the graph is empty, there is no edge to walk";
       break;
     case Outcome::firstWalkNotClosed:
-    case Outcome::laterWalkNotClosed:
-      legend.headline = "No Euler circuit in " + title + ": walk " + std::to_string(failedWalk + 1) + " from " +
-                        shownName(picture.walks[failedWalk].start) + " did not close, it ended at " +
-                        shownName(picture.walks[failedWalk].end);
+    case Outcome::laterWalkNotClosed: {
+      const std::string failure = "walk " + std::to_string(failedWalk + 1) + " from " +
+                                  shownName(picture.walks[failedWalk].start) + " did not close, it ended at " +
+                                  shownName(picture.walks[failedWalk].end);
+      if (!ends.exist) {
+        legend.headline = "No Euler circuit in " + title + ": " + failure;
+      } else if (trailWalked) {
+        legend.headline = twoOdd + "Walk 1 is an Euler trail from " + from + " to " + to + ", its edges numbered in order";
+      } else {
+        legend.headline = twoOdd + "An Euler trail runs from " + from + " to " + to + ", but the search found none: " + failure;
+      }
       break;
+    }
     case Outcome::notConnected:
-      legend.headline = "No Euler circuit in " + title + ": the graph is not connected, " +
-                        plural(picture.unusedEdges, "edge", "edges") + " left unused (grey)";
+      // As when the search begins at a vertex without edges.
+      legend.headline = ends.exist ? twoOdd + "An Euler trail runs from " + from + " to " + to + ", but the search from " +
+                                         start + " found none: " + plural(picture.unusedEdges, "edge", "edges") +
+                                         " left unused (grey)"
+                                   : "No Euler circuit in " + title + ": the graph is not connected, " +
+                                         plural(picture.unusedEdges, "edge", "edges") + " left unused (grey)";
       break;
     case Outcome::notSearched:
       legend.headline = title + ": not searched";
@@ -62,7 +119,9 @@ Legend legendOf(const Picture& picture) {
     const Picture::Walk& traced = picture.walks[walk];
     std::string line = "walk " + std::to_string(walk + 1) + " from " + shownName(traced.start) + ": " +
                        plural(traced.edges, "edge", "edges") + ", ";
-    if (!traced.closed || (walk > 0 && !picture.walks[0].closed)) {
+    if (walk == 0 && trailWalked) {
+      line += "an Euler trail, ended at " + shownName(traced.end) + " (thick border)";
+    } else if (!traced.closed || (walk > 0 && !picture.walks[0].closed)) {
       line += "did not close, ended at " + shownName(traced.end) + " (thick border)";
       // Its edges are in no solution: they are numbered after it, in the order the walk took them.
       if (walk > 0 && traced.edges > 0) line += ", numbered from " + std::to_string(numberedBefore + 1);
@@ -74,6 +133,8 @@ Legend legendOf(const Picture& picture) {
     legend.walkLines.push_back(line);
   }
 
+  // A word cut into names explains the rest of the picture, and comes first.
+  if (picture.nameSplit) legend.notes.push_back(nameSplitNote(*picture.nameSplit));
   std::vector<std::string> oneSided;
   std::size_t oneSidedCount = 0;
   for (const Picture::Edge& edge : picture.edges) {

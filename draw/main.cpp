@@ -11,8 +11,10 @@
 #include "dotwriter.h"
 #include "graphviz.h"
 #include "input.h"
+#include "namesplit.h"
 #include "pagewriter.h"
 #include "picture.h"
+#include "positions.h"
 #include "searchrun.h"
 #include "system.h"
 
@@ -25,6 +27,7 @@ struct Config {
   std::string format = "dot";
   std::string output;  // standard output when empty
   std::string layout;  // by the size of the graph when empty
+  std::string positions;  // the positions file, if any
   bool force = false;
   double timeLimit = defaultTimeLimit;  // seconds for the layout and the rendering
   std::string fileName;
@@ -44,6 +47,10 @@ void usage(std::ostream& o) {
        "  -K LAYOUT   the Graphviz layout: neato, circo, dot, fdp or sfdp\n"
        "              (default neato, or sfdp for more than "
     << neatoAtMost << " vertices)\n"
+       "  -p FILE, --positions FILE\n"
+       "              keep vertices where FILE puts them: lines of NAME X Y, the name as\n"
+       "              in the graph file, X and Y in inches; the others are laid out\n"
+       "              around them by neato (or fdp), the layouts that keep them\n"
        "  --force     lay out graphs of more than "
     << layoutLimit << " edges too, and write pages of more\n"
        "              than " << narrationLimit / 1'000'000 << " MB of narration\n"
@@ -101,7 +108,20 @@ ArgsStatus processArgs(int argc, char** argv, Config& config) {
       config.timeLimit = seconds;
       continue;
     }
-    if (arg.size() >= 2 && arg[0] == '-' && std::strchr("ToK", arg[1]) != nullptr) {
+    if (arg == "--positions" || arg.rfind("--positions=", 0) == 0) {
+      const bool joined = arg.size() > std::strlen("--positions");
+      if (!joined && k + 1 == argc) {
+        std::cerr << "eulerdraw: option --positions needs a file name\n";
+        return ArgsStatus::failure;
+      }
+      config.positions = joined ? arg.substr(std::strlen("--positions=")) : argv[++k];
+      if (config.positions.empty()) {
+        std::cerr << "eulerdraw: option --positions needs a file name\n";
+        return ArgsStatus::failure;
+      }
+      continue;
+    }
+    if (arg.size() >= 2 && arg[0] == '-' && std::strchr("ToKp", arg[1]) != nullptr) {
       // Graphviz's own spelling, -Tsvg, as well as -T svg.
       std::string value = arg.substr(2);
       if (value.empty()) {
@@ -123,6 +143,12 @@ ArgsStatus processArgs(int argc, char** argv, Config& config) {
           return ArgsStatus::failure;
         }
         config.layout = value;
+      } else if (arg[1] == 'p') {
+        if (value.empty()) {
+          std::cerr << "eulerdraw: option -p needs a file name\n";
+          return ArgsStatus::failure;
+        }
+        config.positions = value;
       } else if (value.empty()) {
         std::cerr << "eulerdraw: option -o needs a file name; without -o the output goes to standard output\n";
         return ArgsStatus::failure;
@@ -145,6 +171,11 @@ ArgsStatus processArgs(int argc, char** argv, Config& config) {
   if (config.fileName.empty()) {
     std::cerr << "eulerdraw: no graph file given\n";
     usage(std::cerr);
+    return ArgsStatus::failure;
+  }
+  if (!config.positions.empty() && !config.layout.empty() && !keepsPins(config.layout)) {
+    std::cerr << "eulerdraw: the layout " << config.layout << " cannot keep vertices where -p puts them; "
+              << "with -p use -K neato or -K fdp\n";
     return ArgsStatus::failure;
   }
   if (!config.output.empty() && sameFile(config.output, config.fileName)) {
@@ -178,6 +209,13 @@ int draw(const Config& config) {
   SearchTrace trace;
   const bool page = config.format == "html";
   NarrationText narration(config.force ? NarrationText::noLimit : narrationLimit);  // for the page only
+  // The positions file is read before the search, so that a wrong name of it is told at once.
+  std::string positions;
+  std::string reason;
+  if (!config.positions.empty() && !readPositionsFile(config.positions, positions, reason)) {
+    std::cerr << "eulerdraw: cannot read the positions file " << config.positions << ": " << reason << '\n';
+    return 2;
+  }
   try {
     errno = 0;  // set by the open that failed
     if (!(page ? narrateGraphFile(config.fileName, trace, narration) : traceGraphFile(config.fileName, trace))) {
@@ -196,8 +234,23 @@ int draw(const Config& config) {
     return 1;
   }
   Picture picture = makePicture(trace, config.fileName);
+  picture.nameSplit = firstNameSplit(config.fileName, trace.linesRead.size());
+  if (picture.nameSplit) {
+    std::cerr << "eulerdraw: " << config.fileName << ':' << picture.nameSplit->line << ": "
+              << nameSplitWarning(*picture.nameSplit) << '\n';
+  }
   if (!page) trace = SearchTrace();  // the picture holds all that is drawn
   if (!config.layout.empty()) picture.layout = config.layout;
+  if (!config.positions.empty()) {
+    std::string error;
+    if (!pinPositions(config.positions, positions, picture, error)) {
+      std::cerr << "eulerdraw: " << error << '\n';
+      return 2;
+    }
+    std::string().swap(positions);
+    // fdp keeps pins too, and lays out large graphs faster than neato.
+    if (!keepsPins(picture.layout)) picture.layout = "fdp";
+  }
   // DOT goes straight out, without a copy of the whole text, so that it takes little more memory
   // than the graph at any size.
   if (config.format == "dot") return writeOut(config, [&](std::ostream& out) { writeDot(picture, out); }) ? 0 : 1;

@@ -6,6 +6,7 @@
 
 #include "escaping.h"
 #include "legend.h"
+#include "namesplit.h"
 #include "pagesteps.h"
 
 extern const char* const pageStyle;
@@ -121,7 +122,10 @@ void writePage(const Picture& picture, const SearchTrace& trace, std::string_vie
         << ".stepping .edge.w" << walk << " text { fill: " << walkColour(walk) << "; }\n";
   }
   out << "</style>\n</head>\n<body>\n"
-      << "<header><h1>Hierholzer's method on <span class=\"file\">" << title << "</span></h1></header>\n"
+      << "<header><h1>Hierholzer's method on <span class=\"file\">" << title << "</span></h1>";
+  // A word of the file that the reader cut into names is told above everything else.
+  if (picture.nameSplit) out << "<p id=\"note\">" << escaping::htmlText("Note: " + nameSplitNote(*picture.nameSplit)) << "</p>";
+  out << "</header>\n"
       << "<main>\n<figure id=\"drawing\">\n";
   writeSvg(svg, "The graph of " + escaping::displayName(picture.title), out);
   out << "<figcaption id=\"key\">Double border: Vertices[0], where the search begins. Yellow: odd degree. "

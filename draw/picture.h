@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "namesplit.h"
 #include "searchtrace.h"
 
 /// The index of no walk, where a walk is named by its place in SearchTrace::walks: in a picture and
@@ -18,6 +20,8 @@ struct Picture {
     bool start = false;              ///< Vertices[0], where the search began
     bool oddDegree = false;
     std::size_t endOfWalk = noWalk;  ///< the walk that did not close and stopped here
+    bool pinned = false;             ///< kept at (x, y), in inches, by a positions file
+    double x = 0, y = 0;
   };
   struct Edge {
     std::size_t tail = 0, head = 0;  ///< nodes, in the order in which the walk took the edge
@@ -41,6 +45,7 @@ struct Picture {
   std::vector<std::vector<std::size_t>> walkEdges;
   std::size_t unusedEdges = 0;
   std::string layout;  ///< the Graphviz layout engine named in the DOT
+  std::optional<NameSplit> nameSplit;  ///< the first word of the file that its reader cut into names
 };
 
 /// Builds the picture of `trace`, a search that has ended, for the graph file `title`. Takes time

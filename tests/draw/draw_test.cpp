@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include "escaping.h"
 #include "graphviz.h"
 #include "legend.h"
+#include "namesplit.h"
 #include "pagewriter.h"
 #include "picture.h"
 #include "searchrun.h"
@@ -431,11 +433,37 @@ TEST(DrawOutcomes, TheLegendSaysWhyThereIsNoCircuit) {
       {OUTCOMES_DIR, "empty.txt", "No Euler circuit in empty.txt: the graph is empty, there is no edge to walk", {}, {}},
       {OUTCOMES_DIR, "no_edges.txt", "No Euler circuit in no_edges.txt: the graph is empty, there is no edge to walk", {},
        {"every vertex has an even degree"}},
-      {OUTCOMES_DIR, "single_edge.txt", "No Euler circuit in single_edge.txt: walk 1 from a did not close, it ended at b",
-       {"walk 1 from a: 1 edge, did not close, ended at b (thick border)"}, {"odd degree (filled): a and b"}},
-      {OUTCOMES_DIR, "later_walk_fails.txt", "No Euler circuit in later_walk_fails.txt: walk 2 from b did not close, it ended at x",
+      {OUTCOMES_DIR, "single_edge.txt",
+       "No Euler circuit in single_edge.txt: a and b have odd degree. Walk 1 is an Euler trail from a to b, its edges "
+       "numbered in order",
+       {"walk 1 from a: 1 edge, an Euler trail, ended at b (thick border)"}, {"odd degree (filled): a and b"}},
+      {OUTCOMES_DIR, "later_walk_fails.txt",
+       "No Euler circuit in later_walk_fails.txt: b and x have odd degree. An Euler trail runs from b to x, but the "
+       "search found none: walk 2 from b did not close, it ended at x",
        {"walk 1 from a: 3 edges, the first solution", "walk 2 from b: 1 edge, did not close, ended at x (thick border), numbered from 4"},
        {"odd degree (filled): b and x"}},
+      // Exactly two vertices of odd degree, every edge in one piece with them: an Euler trail, which
+      // the first walk is when it takes every edge.
+      {DRAW_DATA_DIR, "house.txt",
+       "No Euler circuit in house.txt: 1 and 2 have odd degree. Walk 1 is an Euler trail from 1 to 2, its edges "
+       "numbered in order",
+       {"walk 1 from 1: 8 edges, an Euler trail, ended at 2 (thick border)"}, {"odd degree (filled): 1 and 2"}},
+      {DRAW_DATA_DIR, "path.txt",
+       "No Euler circuit in path.txt: a and c have odd degree. Walk 1 is an Euler trail from a to c, its edges numbered "
+       "in order",
+       {"walk 1 from a: 2 edges, an Euler trail, ended at c (thick border)"}, {"odd degree (filled): a and c"}},
+      {DRAW_DATA_DIR, "path_from_middle.txt",
+       "No Euler circuit in path_from_middle.txt: a and c have odd degree. An Euler trail runs from a to c, but the "
+       "search found none: walk 1 from b did not close, it ended at c",
+       {"walk 1 from b: 1 edge, did not close, ended at c (thick border)"},
+       {"grey, left unused: 1 edge", "odd degree (filled): a and c"}},
+      // Four odd vertices; two odd vertices, but edges apart from them: no trail.
+      {EXAMPLES_DIR, "koenigsberg.txt", "No Euler circuit in koenigsberg.txt: walk 1 from Kneiphof did not close, it ended at South",
+       {"walk 1 from Kneiphof: 4 edges, did not close, ended at South (thick border)"},
+       {"grey, left unused: 3 edges", "odd degree (filled): Kneiphof, North, South and East"}},
+      {DRAW_DATA_DIR, "triangle_and_edge.txt",
+       "No Euler circuit in triangle_and_edge.txt: the graph is not connected, 1 edge left unused (grey)",
+       {"walk 1 from a: 3 edges, the first solution"}, {"odd degree (filled): x and y"}},
       {OUTCOMES_DIR, "two_triangles.txt", "No Euler circuit in two_triangles.txt: the graph is not connected, 3 edges left unused (grey)",
        {"walk 1 from a: 3 edges, the first solution"}, {"every vertex has an even degree"}},
       {OUTCOMES_DIR, "first_vertex_alone.txt",
@@ -455,6 +483,65 @@ TEST(DrawOutcomes, TheLegendSaysWhyThereIsNoCircuit) {
     EXPECT_EQ(legend.walkLines, row.walkLines);
     EXPECT_EQ(legend.notes, row.notes);
   }
+}
+
+// A word that the reader cuts into names where no blank stands between letters, digits and the
+// bytes of UTF-8 is named once, with its line; cuts at the file's own marks are not.
+TEST(DrawNames, AWordCutIntoNamesIsToldWithItsLine) {
+  struct Row {
+    const char* what;
+    std::string file;
+    std::size_t line;  // 0 for none
+    std::string word;
+    std::vector<std::string> names;
+  };
+  const std::string munich = "M\xC3\xBCnchen", zurich = "Z\xC3\xBCrich";
+  const std::vector<Row> rows = {
+      {"a letter before a byte of UTF-8", "2\n" + munich + " : Wien\nWien : " + munich + "\n", 2, munich, {"M", "\xC3\xBCnchen"}},
+      {"an underscore", "3\nv_1 : v_2 v_3\nv_2 : v_1 v_3\nv_3 : v_1 v_2\n", 2, "v_1", {"v", "_1"}},
+      {"a hyphen is the file's own mark", "2\na : " + zurich + "-Ost\n", 2, zurich, {"Z", "\xC3\xBCrich"}},
+      {"after empty lines, carriage returns and a line without one", "3\r\n\r\n\r\na : b\r\n\nb : a caf\xC3\xA9\r\n", 6,
+       "caf\xC3\xA9", {"caf", "\xC3\xA9"}},
+      {"quoted", "2\n\"" + munich + "\" : \"v_1\"\n\"v_1\" : \"" + munich + "\"\n", 0, "", {}},
+      {"cut at a colon", "2\na:b\nb:a\n", 0, "", {}},
+      {"a character beyond ASCII that begins a name", "2\n\xC3\xA9lan : a\na : \xC3\xA9lan\n", 0, "", {}},
+      {"and one inside it too", "2\n\xC3\xA9t\xC3\xA9 : a\na : \xC3\xA9t\xC3\xA9\n", 2, "\xC3\xA9t\xC3\xA9", {"\xC3\xA9t", "\xC3\xA9"}},
+      {"on a line past the count, which the reader ignores", "1\na : b\n" + munich + " : a\n", 0, "", {}},
+  };
+  testsupport::ScratchDirectory scratch;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    scratch.write("graph.txt", row.file);
+    const SearchTrace trace = traceOf(scratch.file("graph.txt"));
+    const std::optional<NameSplit> split = firstNameSplit(scratch.file("graph.txt"), trace.linesRead.size());
+    ASSERT_EQ(split.has_value(), row.line != 0);
+    if (!split) continue;
+    EXPECT_EQ(split->line, row.line);
+    EXPECT_EQ(split->word, row.word);
+    EXPECT_EQ(split->names, row.names);
+  }
+
+  // The program says it on standard error, the legend and the page in a note.
+  scratch.write("graph.txt", rows[0].file);
+  const std::string command = "cd '" + scratch.path + "' && '" EULERDRAW_PROGRAM "' graph.txt > graph.dot 2> errors";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(testsupport::readWholeFile(scratch.file("errors")),
+            "eulerdraw: graph.txt:2: " + munich + " is read as 2 names, M and \xC3\xBCnchen: a name ends where a letter, "
+            "digit or full stop meets an underscore or a character beyond ASCII. Quotation marks keep a name whole: \"" +
+                munich + "\"\n");
+  const std::string note = "line 2 of the file: " + munich + " is read as the names M and \xC3\xBCnchen; in quotation "
+                           "marks, \"" + munich + "\" is one name";
+  EXPECT_NE(testsupport::readWholeFile(scratch.file("graph.dot")).find(escaping::htmlText(note)), std::string::npos);
+  Picture picture = makePicture(traceOf(scratch.file("graph.txt")), "graph.txt");
+  picture.nameSplit = NameSplit{rows[0].line, rows[0].word, rows[0].names};
+  ASSERT_FALSE(legendOf(picture).notes.empty());
+  EXPECT_EQ(legendOf(picture).notes[0], note);
+  SearchTrace trace;
+  NarrationText narration(NarrationText::noLimit);
+  ASSERT_TRUE(narrateGraphFile(scratch.file("graph.txt"), trace, narration));
+  std::ostringstream page;
+  writePage(picture, trace, narration.text(), "<svg></svg>", page);
+  EXPECT_NE(page.str().find("<p id=\"note\">" + escaping::htmlText("Note: " + note) + "</p>"), std::string::npos);
 }
 
 TEST(DrawReadme, TheKeptPictureHasTheNodesEdgesAndLabelsOfTodaysRendering) {

@@ -111,7 +111,8 @@ class PageInChromium(unittest.TestCase):
         cls.pages = {name: make_page(cls.directory.name, path) for name, path in [
             ("stitches", os.path.join(EXAMPLES, "stitches.txt")),
             ("koenigsberg", os.path.join(EXAMPLES, "koenigsberg.txt")),
-            ("hostile", os.path.join(SOURCE_DIR, "tests", "data", "draw", "hostile_page.txt"))] + [
+            ("hostile", os.path.join(SOURCE_DIR, "tests", "data", "draw", "hostile_page.txt")),
+            ("house", os.path.join(SOURCE_DIR, "tests", "data", "draw", "house.txt"))] + [
             (outcome, os.path.join(SOURCE_DIR, "tests", "data", "outcomes", outcome + ".txt")) for outcome in OUTCOMES]}
         options = Options()
         options.binary_location = CHROMIUM
@@ -215,6 +216,19 @@ class PageInChromium(unittest.TestCase):
                 self.assertEqual(len(requests), 1, [entry["message"][:300] for entry in requests])
                 self.assertIn('"url":"%s"' % url.split("#")[0], requests[0]["message"])
                 self.assertEqual([entry for entry in self.browser.get_log("browser")], [])
+
+    def test_the_outcome_of_a_graph_with_an_euler_trail_says_so(self):
+        # The house with an X: two vertices of odd degree, and a first walk that takes every edge.
+        self.open("house", 1)
+        self.browser.find_element(By.TAG_NAME, "body").send_keys(Keys.END)
+        state = self.state()
+        self.assertEqual(state["caption"], "No Euler circuit in house.txt: 1 and 2 have odd degree. "
+                                           "Walk 1 is an Euler trail from 1 to 2, its edges numbered in order")
+        self.assertEqual(state["nodes"], ["2"])
+        # The walk's edges are numbered in its order, 1 to 8, from 1 by 3, 5, 4 and 2.
+        self.assertEqual(state["labels"], {"1-3": "1", "3-5": "2", "4-5": "3", "2-4": "4", "2-3": "5", "3-4": "6",
+                                           "1-4": "7", "1-2": "8"})
+        self.assertEqual(len(state["taken"]), 8)
 
     def test_hostile_names_are_text(self):
         # Quoted names keep their markup whole: a script element, a comment, an element with a handler.

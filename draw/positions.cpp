@@ -1,0 +1,204 @@
+#include "positions.h"
+
+#include <cerrno>
+#include <cmath>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <unordered_map>
+#include <vector>
+
+#include "characters.h"
+#include "escaping.h"
+#include "nametable.h"
+#include "tokenizer.h"
+
+namespace {
+
+// Names are hashed under the process's secret key, as the solver hashes them: the graph file
+// chooses the names, and could otherwise choose names that all fall into one bucket.
+struct NameHash {
+  std::size_t operator()(std::string_view name) const {
+    return static_cast<std::size_t>(hashName(name, HashKey::ofThisProcess()));
+  }
+};
+
+std::string_view skipBlanks(std::string_view text) {
+  std::size_t k = 0;
+  while (k < text.size() && isWhiteSpace(static_cast<unsigned char>(text[k]))) ++k;
+  return text.substr(k);
+}
+
+// The next field of `text` up to a blank, taken off its front.
+std::string_view takeField(std::string_view& text) {
+  text = skipBlanks(text);
+  std::size_t end = 0;
+  while (end < text.size() && !isWhiteSpace(static_cast<unsigned char>(text[end]))) ++end;
+  const std::string_view field = text.substr(0, end);
+  text.remove_prefix(end);
+  return field;
+}
+
+// A decimal number as people write one: an optional sign, digits with an optional decimal point,
+// an optional exponent. Not nan, inf or the hexadecimal numbers that strtod also reads.
+bool isDecimal(std::string_view field) {
+  std::size_t k = 0;
+  if (k < field.size() && (field[k] == '+' || field[k] == '-')) ++k;
+  std::size_t digits = 0;
+  while (k < field.size() && isDigit(field[k])) ++k, ++digits;
+  if (k < field.size() && field[k] == '.') {
+    ++k;
+    while (k < field.size() && isDigit(field[k])) ++k, ++digits;
+  }
+  if (digits == 0) return false;
+  if (k < field.size() && (field[k] == 'e' || field[k] == 'E')) {
+    ++k;
+    if (k < field.size() && (field[k] == '+' || field[k] == '-')) ++k;
+    std::size_t exponentDigits = 0;
+    while (k < field.size() && isDigit(field[k])) ++k, ++exponentDigits;
+    if (exponentDigits == 0) return false;
+  }
+  return k == field.size();
+}
+
+// A field shown in a message: as a label shows it, and cut short when it is long.
+std::string shownField(std::string_view field) { return "'" + escaping::shownName(field) + "'"; }
+
+class PositionReader {
+ public:
+  PositionReader(const std::string& fileName, Picture& picture)
+      : fileName(fileName), picture(picture), placedOn(picture.nodes.size(), 0), names(picture.nodes.size() * 2) {
+    for (std::size_t node = 0; node < picture.nodes.size(); ++node) names.emplace(picture.nodes[node].name, node);
+  }
+
+  bool read(std::string_view text, std::string& error) {
+    std::size_t lineNumber = 0;
+    while (!text.empty()) {
+      ++lineNumber;
+      const std::size_t lineFeed = text.find('\n');
+      std::string_view line = text.substr(0, lineFeed);
+      text.remove_prefix(lineFeed == std::string_view::npos ? text.size() : lineFeed + 1);
+      if (!readLine(line, lineNumber, error)) return false;
+    }
+    if (pins.empty()) {
+      error = fileName + ": no position in it; a line is NAME X Y";
+      return false;
+    }
+    for (const Pin& pin : pins) {
+      Picture::Node& node = picture.nodes[pin.node];
+      node.pinned = true;
+      node.x = pin.x;
+      node.y = pin.y;
+    }
+    return true;
+  }
+
+ private:
+  struct Pin {
+    std::size_t node;
+    double x, y;
+  };
+
+  bool fail(std::size_t lineNumber, const std::string& what, std::string& error) const {
+    error = fileName + ":" + std::to_string(lineNumber) + ": " + what;
+    return false;
+  }
+
+  bool readNumber(std::string_view field, const char* axis, std::size_t lineNumber, double& value, std::string& error) {
+    if (!isDecimal(field)) {
+      return fail(lineNumber, std::string(axis) + " " + shownField(field) + " is not a decimal number", error);
+    }
+    number.assign(field.data(), field.size());
+    value = std::strtod(number.c_str(), nullptr);
+    if (!std::isfinite(value) || std::fabs(value) > positionLimit) {
+      std::ostringstream what;
+      what << axis << " " << shownField(field) << " is beyond the " << positionLimit
+           << " inches from 0 that a drawing can use";
+      return fail(lineNumber, what.str(), error);
+    }
+    return true;
+  }
+
+  bool readLine(std::string_view line, std::size_t lineNumber, std::string& error) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::string_view rest = skipBlanks(line);
+    if (rest.empty() || rest[0] == '#') return true;
+    if (rest.find('\0') != std::string_view::npos) return fail(lineNumber, "a zero byte in the line", error);
+    // The name is the first token, as the graph file's reader cuts it; it stands at the front of
+    // the line as the line has it, but for the blanks of a quoted name, which are made spaces,
+    // and a closing quotation mark supplied at the end of the line.
+    LineTokenizer tokenizer(nameStore);
+    tokenizer.take(rest.data(), rest.size());
+    tokenizer.finish();
+    const std::string_view name = nameStore[0];
+    rest.remove_prefix(std::min(name.size(), rest.size()));
+    const auto shown = [&] { return escaping::shownName(name); };
+    if (!rest.empty() && !isWhiteSpace(static_cast<unsigned char>(rest[0]))) {
+      return fail(lineNumber, "the name " + shown() + " runs on into " + shownField(takeField(rest)) +
+                                  ", which the graph file's reader cuts apart; quotation marks keep a name whole, "
+                                  "as in the graph file",
+                  error);
+    }
+    const std::string_view x = takeField(rest), y = takeField(rest), extra = takeField(rest);
+    if (x.empty()) return fail(lineNumber, "X and Y are missing after the name " + shown() + "; a line is NAME X Y", error);
+    if (y.empty()) return fail(lineNumber, "Y is missing after " + shown() + " " + escaping::shownName(x) + "; a line is NAME X Y", error);
+    if (!extra.empty()) {
+      return fail(lineNumber, "a field too many, " + shownField(extra) + ", after NAME X Y; a line is NAME X Y", error);
+    }
+    Pin pin{};
+    if (!readNumber(x, "X", lineNumber, pin.x, error) || !readNumber(y, "Y", lineNumber, pin.y, error)) return false;
+    const auto found = names.find(name);
+    if (found == names.end()) {
+      return fail(lineNumber, "the graph has no vertex " + shown() + "; names are written as in the graph file, quotation marks included", error);
+    }
+    pin.node = found->second;
+    if (placedOn[pin.node] != 0) {
+      return fail(lineNumber, shown() + " is placed a second time; line " + std::to_string(placedOn[pin.node]) + " placed it first", error);
+    }
+    placedOn[pin.node] = lineNumber;
+    pins.push_back(pin);
+    return true;
+  }
+
+  const std::string& fileName;
+  Picture& picture;
+  std::vector<std::size_t> placedOn;  // by node, the line that placed it, or 0
+  std::unordered_map<std::string_view, std::size_t, NameHash> names;  // the nodes by name
+  std::vector<Pin> pins;
+  TokenStore nameStore{1};
+  std::string number;
+};
+
+}  // namespace
+
+bool readPositionsFile(const std::string& fileName, std::string& text, std::string& reason) {
+  errno = 0;
+  std::FILE* const file = std::fopen(fileName.c_str(), "rb");
+  if (file == nullptr) {
+    reason = errno != 0 ? std::strerror(errno) : "cannot be opened";
+    return false;
+  }
+  // A directory opens, and its reading fails.
+  std::string content;
+  char block[1 << 16];
+  std::size_t count = 0;
+  errno = 0;
+  while ((count = std::fread(block, 1, sizeof block, file)) > 0) content.append(block, count);
+  const bool failed = std::ferror(file) != 0;
+  const int error = errno;
+  std::fclose(file);
+  if (failed) {
+    reason = error != 0 ? std::strerror(error) : "cannot be read";
+    return false;
+  }
+  text = std::move(content);
+  return true;
+}
+
+bool pinPositions(const std::string& fileName, std::string_view text, Picture& picture, std::string& error) {
+  return PositionReader(fileName, picture).read(text, error);
+}
+
+bool keepsPins(const std::string& layout) { return layout == "neato" || layout == "fdp"; }
