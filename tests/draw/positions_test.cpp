@@ -153,17 +153,19 @@ TEST(Positions, AWrongPositionsFileIsRefusedWithItsLine) {
             (std::map<std::string, std::string>{{"\\\"M\xC3\xBCnchen\\\"", "-1.5,2!"}, {"a", "0.25,10!"}}));
 }
 
-// A million lines, each naming a vertex of a ring of a million, and at the end a name that the
-// graph does not have: the lines are read, and the names looked up, without going through them all.
+// A million lines: the places of the 200,000 vertices of a ring, each after four lines of comment,
+// and at the end a name that the graph does not have. A scan of the names for each line would take
+// minutes; the lines are read, and the names looked up, in time linear in the file.
 TEST(Positions, AMillionLinesAreReadInLinearTime) {
   const testsupport::ScratchDirectory directory;
-  constexpr int vertices = 1'000'000;
+  constexpr int vertices = 200'000;
   std::string graph = std::to_string(vertices) + "\n", positions;
   graph.reserve(24 * vertices);
-  positions.reserve(20 * vertices);
+  positions.reserve(60 * vertices);
   for (int v = 0; v < vertices; ++v) {
     const std::string name = "v" + std::to_string(v);
     graph += name + " : v" + std::to_string((v + vertices - 1) % vertices) + " v" + std::to_string((v + 1) % vertices) + "\n";
+    positions += "# row " + std::to_string(v / 1000) + "\n#\n\n   \n";
     positions += name + " " + std::to_string(v % 1000 / 10.0) + " " + std::to_string(v / 1000 / 10.0) + "\n";
   }
   directory.write("ring.txt", graph);
