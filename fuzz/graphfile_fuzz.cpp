@@ -30,7 +30,7 @@ bool takeOut(std::vector<VertexName>& list, const VertexName& name) {
 }
 
 // The names in the list of `name`; empty when it is unknown.
-std::vector<VertexName> namesIn(const AdjacencyMap& map, const VertexName& name) {
+std::vector<VertexName> namesIn(const WalkableGraph& map, const VertexName& name) {
   std::vector<VertexName> names;
   VertexId id = 0;
   if (map.names().find(name, id)) map.forEachNeighbor(id, [&](VertexId neighbor) { names.emplace_back(map.names().nameOf(neighbor)); });

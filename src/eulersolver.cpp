@@ -81,7 +81,7 @@ class WalkLineStart {
 }  // namespace
 
 EulerSolver::EulerSolver(Narration& narration)
-    : out(narration), reader(std::make_unique<GraphReader>(out, AdjacencyInfo, Vertices, recorder)) {}
+    : out(narration), reader(std::make_unique<GraphReader>(out, listsAsRead, Vertices, recorder)) {}
 
 EulerSolver::~EulerSolver() = default;
 
@@ -130,7 +130,9 @@ void EulerSolver::readGraph(std::istream& graphFile) {
 void EulerSolver::readGraph(BufferedInput& graphFile) {
   const Narration::Operation operation(out);
   Vertices.clear();
-  AdjacencyInfo.clear();
+  AdjacencyInfo = WalkableGraph(vertexNames);
+  listsAsRead.clear();
+  vertexNames.clear();
   Walk().swap(solution);
   reader->read(graphFile, vertexCount);
   vertexCount = static_cast<std::int32_t>(Vertices.size());
@@ -141,7 +143,7 @@ void EulerSolver::readGraph(BufferedInput& graphFile) {
 // length of Vertices and the number of entries, both read afresh: entries that the repair's own
 // lookups create let it go further.
 bool EulerSolver::withinReach(std::size_t position) const {
-  return position < Vertices.size() && position < AdjacencyInfo.size();
+  return position < Vertices.size() && position < vertexNames.entryCount();
 }
 
 void EulerSolver::verifyAdjacency() {
@@ -151,8 +153,8 @@ void EulerSolver::verifyAdjacency() {
   // reverse entry added for one vertex never decides the test for another. The repair says
   // nothing for a while on a large graph: the lines of the file's last edges go out first.
   out.writeQueued();
-  AdjacencyInfo.listBackFromNeighbors(
-      [&](std::size_t position) { return withinReach(position) ? Vertices.idAt(position) : AdjacencyMap::noVertex; });
+  AdjacencyInfo = WalkableGraph::repaired(
+      listsAsRead, [&](std::size_t position) { return withinReach(position) ? Vertices.idAt(position) : WalkableGraph::noVertex; });
 
   std::int64_t degreeSum = 0;
   bool allEven = true;

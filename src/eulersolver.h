@@ -5,12 +5,14 @@
 #include <memory>
 #include <string>
 
-#include "adjacencymap.h"
+#include "adjacencylists.h"
 #include "circuit.h"
 #include "narration.h"
 #include "searchtrace.h"
 #include "tracerecorder.h"
 #include "vertexlist.h"
+#include "vertexnames.h"
+#include "walkablegraph.h"
 
 class BufferedInput;
 class GraphReader;
@@ -74,10 +76,12 @@ class EulerSolver {
   /// first); the trace must outlive its use.
   void setTrace(SearchTrace* trace) { recorder.setTrace(trace); }
 
-  AdjacencyMap AdjacencyInfo;        ///< each vertex's neighbours whose edges are still unused
-  VertexList Vertices{AdjacencyInfo};  ///< every name read, once each, in order of first appearance
-  std::int32_t vertexCount = 0;      ///< the number of vertices
-  std::int32_t edgeCount = 0;        ///< the number of edges not yet walked
+  VertexNames vertexNames;                   ///< the names read, and which of them have entries
+  AdjacencyLists listsAsRead{vertexNames};   ///< the lists as read, until verification makes AdjacencyInfo of them
+  WalkableGraph AdjacencyInfo{vertexNames};  ///< each vertex's neighbours whose edges are still unused
+  VertexList Vertices{vertexNames};          ///< every name read, once each, in order of first appearance
+  std::int32_t vertexCount = 0;              ///< the number of vertices
+  std::int32_t edgeCount = 0;                ///< the number of edges not yet walked
 
  private:
   bool solve(const std::string& fileName, Circuit* circuit);
@@ -91,7 +95,7 @@ class EulerSolver {
   void copyOut(const Walk& walk, Circuit& circuit) const;
 
   Narration& out;
-  TraceRecorder recorder{AdjacencyInfo, Vertices};
+  TraceRecorder recorder{listsAsRead, AdjacencyInfo, Vertices};
   std::unique_ptr<GraphReader> reader;
   Walk solution;  // the circuit of the last search, until the next file is read
 };

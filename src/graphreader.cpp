@@ -95,7 +95,7 @@ std::size_t readLine(BufferedInput& in, LineTokenizer& tokens) {
 
 }  // namespace
 
-GraphReader::GraphReader(Narration& out, AdjacencyMap& adjacencyInfo, VertexList& vertices, TraceRecorder& recorder)
+GraphReader::GraphReader(Narration& out, AdjacencyLists& adjacencyInfo, VertexList& vertices, TraceRecorder& recorder)
     : out(out), adjacencyInfo(adjacencyInfo), vertices(vertices), recorder(recorder), tokenIds(maximumTokensPerLine) {
   linesAhead.reserve(linesReadAhead);
   while (linesAhead.size() < linesReadAhead) linesAhead.emplace_back(maximumTokensPerLine);
@@ -170,9 +170,9 @@ void GraphReader::readLineTokens(BufferedInput& graphFile, LineTokens& tokens) {
   adjacencyInfo.names().hashAll(tokens.names.tokens(), tokens.count, tokens.hashes.data());
 }
 
-// The map is emptied before a file is read, and while it is read only the tokens, and the empty
-// name of a line without tokens, are given ids, each new name the next. So a name that is not the
-// colon enters Vertices exactly when it gets a new id.
+// The names are forgotten before a file is read, and while it is read only the tokens, and the
+// empty name of a line without tokens, are given ids, each new name the next. So a name that is not
+// the colon enters Vertices exactly when it gets a new id.
 void GraphReader::takeIn(LineTokens& line) {
   VertexId newId = static_cast<VertexId>(adjacencyInfo.names().size());
   const TokenStore& tokens = line.names;

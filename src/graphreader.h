@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "adjacencymap.h"
+#include "adjacencylists.h"
 #include "narration.h"
 #include "textbuffer.h"
 #include "tokenizer.h"
@@ -20,16 +20,16 @@ inline constexpr std::size_t graphFileBlock = 1 << 16;
 
 /// Reads a graph file into a graph: the vertex count, then up to that many adjacency lines, each
 /// cut into tokens, its new names appended to the vertices, its edges echoed on the narration
-/// and its neighbour list stored in the map.
+/// and its neighbour list stored in the lists.
 class GraphReader {
  public:
   /// A reader into `adjacencyInfo` and `vertices`, echoing on `out` and recording in `recorder`;
   /// all must outlive it.
-  GraphReader(Narration& out, AdjacencyMap& adjacencyInfo, VertexList& vertices, TraceRecorder& recorder);
+  GraphReader(Narration& out, AdjacencyLists& adjacencyInfo, VertexList& vertices, TraceRecorder& recorder);
 
-  /// Reads the graph of `graphFile` into the map and the vertices, which must be empty. The count
-  /// read goes to `vertexCount`, which keeps its value when the file has none. Throws ReadFailure
-  /// once the lines before the failed read have been taken in.
+  /// Reads the graph of `graphFile` into the lists and the vertices, which must be empty. The
+  /// count read goes to `vertexCount`, which keeps its value when the file has none. Throws
+  /// ReadFailure once the lines before the failed read have been taken in.
   void read(BufferedInput& graphFile, std::int32_t& vertexCount);
 
  private:
@@ -46,7 +46,7 @@ class GraphReader {
   void takeIn(LineTokens& line);
 
   Narration& out;
-  AdjacencyMap& adjacencyInfo;
+  AdjacencyLists& adjacencyInfo;
   VertexList& vertices;
   TraceRecorder& recorder;
   std::vector<LineTokens> linesAhead;  // the lines read and not yet taken in, in turn

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "adjacencymap.h"
+#include "nametable.h"
 
 /// What the solver did with one graph, walk by walk, for programs that show the search instead of
 /// narrating it. The solver fills it only when it has been given one (EulerSolver::setTrace), once

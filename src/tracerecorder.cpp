@@ -2,10 +2,10 @@
 
 #include <utility>
 
-// The position in the vertices of each id of the map's names, SearchTrace::noVertex for a name
+// The position in the vertices of each id of the graph's names, SearchTrace::noVertex for a name
 // that is no vertex.
 std::vector<std::size_t> TraceRecorder::positionsOfIds() const {
-  std::vector<std::size_t> positions(map.names().size(), SearchTrace::noVertex);
+  std::vector<std::size_t> positions(graph.names().size(), SearchTrace::noVertex);
   for (std::size_t position = 0; position < vertices.size(); ++position) positions[vertices.idAt(position)] = position;
   return positions;
 }
@@ -15,7 +15,7 @@ void TraceRecorder::recordLine(std::string_view vertex, VertexId id, std::size_t
   SearchTrace::LineRead& read = trace->linesRead.emplace_back();
   read.vertex = VertexName(vertex);
   read.position = id;
-  map.forEachNeighbor(id, [&](VertexId neighbor) { read.neighbors.push_back(neighbor); });
+  lists.forEachNeighbor(id, [&](VertexId neighbor) { read.neighbors.push_back(neighbor); });
   read.linesAfter = lines;
 }
 
@@ -23,7 +23,7 @@ void TraceRecorder::recordLine(std::string_view vertex, VertexId id, std::size_t
 void TraceRecorder::recordListedDegrees() {
   listedDegrees.clear();
   for (std::size_t position = 0; position < vertices.size(); ++position) {
-    listedDegrees.push_back(map.degree(vertices.idAt(position)));
+    listedDegrees.push_back(lists.degree(vertices.idAt(position)));
   }
 }
 
@@ -40,7 +40,7 @@ void TraceRecorder::recordGraph(std::int32_t edgeCount) {
   for (std::size_t position = 0; position < vertices.size(); ++position) {
     SearchTrace::Vertex& vertex = trace->vertices[position];
     vertex.name = vertices[position];
-    map.forEachNeighbor(vertices.idAt(position), [&](VertexId neighbor) { vertex.neighbors.push_back(positions[neighbor]); });
+    graph.forEachNeighbor(vertices.idAt(position), [&](VertexId neighbor) { vertex.neighbors.push_back(positions[neighbor]); });
     vertex.addedByRepair = vertex.neighbors.size() - listedDegrees[position];
   }
   trace->edgeCount = edgeCount;

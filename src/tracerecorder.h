@@ -5,10 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "adjacencymap.h"
+#include "adjacencylists.h"
 #include "largearray.h"
 #include "searchtrace.h"
 #include "vertexlist.h"
+#include "walkablegraph.h"
 
 /// A walk of the search as the ids of its vertices, from its start to where it stopped.
 using Walk = LargeArray<VertexId>;
@@ -19,8 +20,10 @@ using Walk = LargeArray<VertexId>;
 /// graph has been verified, and again once the search has ended.
 class TraceRecorder {
  public:
-  /// A recorder of the graph in `map` whose vertices are `vertices`; both must outlive it.
-  TraceRecorder(const AdjacencyMap& map, const VertexList& vertices) : map(map), vertices(vertices) {}
+  /// A recorder of the graph read into `lists`, then made into `graph`, whose vertices are
+  /// `vertices`; all must outlive it.
+  TraceRecorder(const AdjacencyLists& lists, const WalkableGraph& graph, const VertexList& vertices)
+      : lists(lists), graph(graph), vertices(vertices) {}
 
   /// Records into `trace` from now on (none when null, as at first); it must outlive its use.
   void setTrace(SearchTrace* trace) { this->trace = trace; }
@@ -77,7 +80,8 @@ class TraceRecorder {
   void recordWalk(const Walk& walk, bool closed, std::size_t position, std::size_t lines);
   void recordEnd(SearchTrace::Outcome outcome, std::int32_t edgesLeft, const Walk& solution);
 
-  const AdjacencyMap& map;
+  const AdjacencyLists& lists;
+  const WalkableGraph& graph;
   const VertexList& vertices;
   SearchTrace* trace = nullptr;
   std::vector<std::size_t> listedDegrees;  // the lengths of the lists as read, by position

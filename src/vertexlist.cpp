@@ -2,9 +2,9 @@
 
 #include <string>
 
-VertexList& VertexList::operator=(const std::vector<VertexName>& names) {
-  ids.resize(names.size());
-  map->internAll(names.data(), names.size(), ids.data());
+VertexList& VertexList::operator=(const std::vector<VertexName>& newNames) {
+  ids.resize(newNames.size());
+  names->internAll(newNames.data(), newNames.size(), ids.data());
   return *this;
 }
 

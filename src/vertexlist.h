@@ -6,13 +6,13 @@
 #include <string_view>
 #include <vector>
 
-#include "adjacencymap.h"
 #include "largearray.h"
 #include "nametable.h"
+#include "vertexnames.h"
 
-/// A list of vertex names kept as the ids that the names have in an adjacency map: four bytes a
-/// name instead of a string of its own, for a graph of millions of vertices holds them all. The
-/// names read back as views of the map's stored names, valid until the next name gets an id.
+/// A list of vertex names kept as the ids of the names in VertexNames: four bytes a name instead
+/// of a string of its own, for a graph of millions of vertices holds them all. The names read back
+/// as views of the stored names, valid until the next name gets an id.
 class VertexList {
  public:
   class const_iterator {
@@ -40,11 +40,11 @@ class VertexList {
   using iterator = const_iterator;
   using value_type = std::string_view;
 
-  /// An empty list of names of `map`, which must outlive it.
-  explicit VertexList(AdjacencyMap& map) : map(&map) {}
+  /// An empty list of names of `names`, which must outlive it.
+  explicit VertexList(VertexNames& names) : names(&names) {}
   VertexList(const VertexList&) = delete;
 
-  /// Makes `names` the list, giving each an id in the map (and no entry) when it has none.
+  /// Makes `names` the list, giving each an id (and no entry) when it has none.
   VertexList& operator=(const std::vector<VertexName>& names);
   VertexList& operator=(std::initializer_list<std::string_view> names);
 
@@ -55,14 +55,14 @@ class VertexList {
 
   std::size_t size() const { return ids.size(); }
   bool empty() const { return ids.empty(); }
-  std::string_view operator[](std::size_t position) const { return map->names().nameOf(ids[position]); }
+  std::string_view operator[](std::size_t position) const { return names->table().nameOf(ids[position]); }
   /// The id of the name at `position`.
   VertexId idAt(std::size_t position) const { return ids[position]; }
-  const_iterator begin() const { return const_iterator(ids.data(), &map->names()); }
-  const_iterator end() const { return const_iterator(ids.data() + ids.size(), &map->names()); }
+  const_iterator begin() const { return const_iterator(ids.data(), &names->table()); }
+  const_iterator end() const { return const_iterator(ids.data() + ids.size(), &names->table()); }
 
  private:
-  AdjacencyMap* map;
+  VertexNames* names;
   LargeArray<VertexId> ids;
 };
 

@@ -16,7 +16,8 @@ using Lists = std::vector<std::pair<std::string, Names>>;
 
 void load(EulerSolver& solver, const Names& vertices, const Lists& lists, int edgeCount) {
   solver.Vertices = vertices;
-  for (const auto& [name, neighbors] : lists) testsupport::assign(solver.AdjacencyInfo, name, neighbors);
+  for (const auto& [name, neighbors] : lists) testsupport::assign(solver.listsAsRead, name, neighbors);
+  solver.AdjacencyInfo = WalkableGraph::asRead(solver.listsAsRead);
   solver.vertexCount = static_cast<std::int32_t>(vertices.size());
   solver.edgeCount = edgeCount;
 }

@@ -15,31 +15,33 @@
 #include <unistd.h>
 #include <vector>
 
-#include "adjacencymap.h"
+#include "adjacencylists.h"
+#include "walkablegraph.h"
 
 namespace testsupport {
 
-// The adjacency map by name, as the tests state lists. None of these gives a name an id.
+// The lists and the walkable graph by name, as the tests state lists. None of these gives a name
+// an id.
 
 // The names in the list of `name`, in order; empty when the name is unknown.
-inline std::vector<VertexName> namesIn(const AdjacencyMap& map, const std::string& name) {
+inline std::vector<VertexName> namesIn(const WalkableGraph& graph, const std::string& name) {
   std::vector<VertexName> names;
   VertexId id = 0;
-  if (map.names().find(name, id)) map.forEachNeighbor(id, [&](VertexId neighbor) { names.emplace_back(map.names().nameOf(neighbor)); });
+  if (graph.names().find(name, id)) graph.forEachNeighbor(id, [&](VertexId neighbor) { names.emplace_back(graph.names().nameOf(neighbor)); });
   return names;
 }
 
-inline bool hasEntry(const AdjacencyMap& map, const std::string& name) {
+inline bool hasEntry(const WalkableGraph& graph, const std::string& name) {
   VertexId id = 0;
-  return map.names().find(name, id) && map.hasEntry(id);
+  return graph.names().find(name, id) && graph.hasEntry(id);
 }
 
 // Makes `neighbors` the list of `name`, giving every name an id and `name` an entry.
-inline void assign(AdjacencyMap& map, const std::string& name, const std::vector<VertexName>& neighbors) {
-  const VertexId id = map.lookup(name);
+inline void assign(AdjacencyLists& lists, const std::string& name, const std::vector<VertexName>& neighbors) {
+  const VertexId id = lists.lookup(name);
   std::vector<VertexId> ids(neighbors.size());
-  map.internAll(neighbors.data(), neighbors.size(), ids.data());
-  map.assign(id, ids.data(), ids.size());
+  lists.internAll(neighbors.data(), neighbors.size(), ids.data());
+  lists.assign(id, ids.data(), ids.size());
 }
 
 inline std::string fixturePath(const std::string& name) { return std::string(TEST_DATA_DIR) + "/" + name; }

@@ -53,7 +53,7 @@ TEST(VerifyAdjacency, RepairsCountsAndReports) {
     Narration narrated(narration);
     EulerSolver solver(narrated);
     solver.Vertices = testCase.before.vertices;
-    for (const auto& [name, neighbors] : testCase.before.lists) testsupport::assign(solver.AdjacencyInfo, name, neighbors);
+    for (const auto& [name, neighbors] : testCase.before.lists) testsupport::assign(solver.listsAsRead, name, neighbors);
     solver.vertexCount = static_cast<std::int32_t>(solver.Vertices.size());
     solver.verifyAdjacency();
     EXPECT_EQ(solver.edgeCount, testCase.edges);
@@ -66,7 +66,7 @@ TEST(VerifyAdjacency, ReachStopsBeforeAVertexWithoutEntry) {
   Narration narrated(narration);
   EulerSolver solver(narrated);
   solver.Vertices = {"a", "b"};
-  testsupport::assign(solver.AdjacencyInfo, "a", {});
+  testsupport::assign(solver.listsAsRead, "a", {});
   solver.verifyAdjacency();
   EXPECT_FALSE(testsupport::hasEntry(solver.AdjacencyInfo, "b"));
 }
@@ -81,7 +81,7 @@ TEST(VerifyAdjacency, RepairsAHubInOnePass) {
   Names vertices = {"hub"};
   vertices.insert(vertices.end(), leaves.begin(), leaves.end());
   solver.Vertices = vertices;
-  testsupport::assign(solver.AdjacencyInfo, "hub", leaves);
+  testsupport::assign(solver.listsAsRead, "hub", leaves);
   solver.vertexCount = static_cast<std::int32_t>(solver.Vertices.size());
   solver.verifyAdjacency();
   EXPECT_EQ(solver.edgeCount, 100000);
