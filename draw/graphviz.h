@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 /// Whether this eulerdraw was built with Graphviz's libraries, and can lay out and render.
@@ -14,6 +15,22 @@ constexpr double defaultTimeLimit = 60;
 /// About the most pixels that a bitmap has: a larger one is rendered at the scale that fits.
 constexpr double bitmapPixelLimit = 40e6;
 
+/// The most edges of a graph whose layout is searched for; a larger one is laid out once, with the
+/// layout asked for.
+constexpr std::size_t searchAtMost = 1000;
+
+/// The most vertices of a graph that the search lays out with circo too.
+constexpr int circoAtMost = 60;
+
+/// The most edges of a graph that Graphviz routes around the vertices that its edges would pass
+/// over, bent or not: routing takes about half a second at 80 edges and 40 vertices, 3.7 s at 200
+/// and 80, 10 s at 300 and 90, and the Graphviz of Debian 12 can crash in it.
+constexpr std::size_t routeAtMost = 100;
+
+/// How long the search for a layout goes on, in seconds, for a graph of `edges` edges: it takes
+/// no further layout once that time has passed.
+double searchBudget(std::size_t edges);
+
 /// A drawing, or why there is none.
 struct Rendering {
   std::string output;    ///< the drawing, when `failure` is empty
@@ -21,10 +38,13 @@ struct Rendering {
   std::string messages;  ///< lines for standard error as they are: Graphviz's warnings, eulerdraw's notices
 };
 
-/// Lays out the DOT graph `dot` with the Graphviz engine `layout` and renders it in `format` (svg,
-/// png, pdf). A larger bitmap is scaled down to about bitmapPixelLimit pixels, with a notice that
+/// Lays out the DOT graph `dot` with the Graphviz engine `layout`, or, when `search` is set, with
+/// that and the others that suit its size, keeping the layout that a reader is least likely to
+/// misread (see drawinggeometry.h), and renders it in `format` (svg, png, pdf): each number on a
+/// white ground on its own edge, each numbered edge with an arrowhead just past its number that
+/// points the way of the walk. The SVG names the layout in a comment, "layout: circo". A larger bitmap is scaled down to about bitmapPixelLimit pixels, with a notice that
 /// says so. Graphviz works in a child process, given `timeLimit` seconds: its crashes and runaway
 /// layouts come back as failures, like a graph that it cannot read, lay out or render, or an
 /// eulerdraw built without Graphviz.
 Rendering render(const std::string& dot, const std::string& layout, const std::string& format,
-                 double timeLimit = defaultTimeLimit);
+                 double timeLimit = defaultTimeLimit, bool search = false);

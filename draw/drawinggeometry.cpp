@@ -1,0 +1,422 @@
+#include "drawinggeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace geometry {
+
+namespace {
+
+constexpr int samplesPerPiece = 24;
+constexpr double pen = 1.5;  // how near a line may come to a box or an outline, about its half width and a little
+
+Point lerp(Point a, Point b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+Point bezierPoint(const Point* p, double t) {
+  const double u = 1 - t;
+  return {u * u * u * p[0].x + 3 * u * u * t * p[1].x + 3 * u * t * t * p[2].x + t * t * t * p[3].x,
+          u * u * u * p[0].y + 3 * u * u * t * p[1].y + 3 * u * t * t * p[2].y + t * t * t * p[3].y};
+}
+
+// The part of one cubic piece between its parameters a and b.
+void subPiece(const Point* p, double a, double b, std::vector<Point>& out, bool first) {
+  // Split at b and keep the left part, then split that at a / b and keep the right.
+  Point q[4] = {p[0], p[1], p[2], p[3]};
+  {
+    const Point ab = lerp(q[0], q[1], b), bc = lerp(q[1], q[2], b), cd = lerp(q[2], q[3], b);
+    const Point abc = lerp(ab, bc, b), bcd = lerp(bc, cd, b);
+    const Point m = lerp(abc, bcd, b);
+    q[1] = ab;
+    q[2] = abc;
+    q[3] = m;
+  }
+  const double s = b > 0 ? a / b : 0;
+  {
+    const Point ab = lerp(q[0], q[1], s), bc = lerp(q[1], q[2], s), cd = lerp(q[2], q[3], s);
+    const Point abc = lerp(ab, bc, s), bcd = lerp(bc, cd, s);
+    const Point m = lerp(abc, bcd, s);
+    q[0] = m;
+    q[1] = bcd;
+    q[2] = cd;
+  }
+  for (int k = first ? 0 : 1; k < 4; ++k) out.push_back(q[k]);
+}
+
+// A curve flattened, with the arc length at each point and where on the curve each point is.
+struct Flat {
+  std::vector<Point> points;
+  std::vector<double> length;
+  std::vector<std::size_t> piece;
+  std::vector<double> t;
+  Box box;
+
+  explicit Flat(const std::vector<Point>& curve) {
+    const std::size_t pieces = curve.size() >= 4 ? (curve.size() - 1) / 3 : 0;
+    for (std::size_t k = 0; k < pieces; ++k) {
+      for (int i = k == 0 ? 0 : 1; i <= samplesPerPiece; ++i) {
+        const double at = static_cast<double>(i) / samplesPerPiece;
+        const Point point = bezierPoint(&curve[3 * k], at);
+        length.push_back(points.empty() ? 0 : length.back() + distance(points.back(), point));
+        points.push_back(point);
+        piece.push_back(k);
+        t.push_back(at);
+      }
+    }
+    if (points.empty() && !curve.empty()) {
+      points.push_back(curve.front());
+      length.push_back(0);
+      piece.push_back(0);
+      t.push_back(0);
+    }
+    box = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
+           std::numeric_limits<double>::lowest()};
+    for (const Point& p : points) {
+      box.left = std::min(box.left, p.x);
+      box.right = std::max(box.right, p.x);
+      box.bottom = std::min(box.bottom, p.y);
+      box.top = std::max(box.top, p.y);
+    }
+  }
+
+  double total() const { return length.empty() ? 0 : length.back(); }
+
+  // The sample interval that holds arc length `at`: the index of its end.
+  std::size_t interval(double at) const {
+    const auto end = std::lower_bound(length.begin(), length.end(), at);
+    const std::size_t j = static_cast<std::size_t>(end - length.begin());
+    return std::max<std::size_t>(1, std::min(j, points.size() - 1));
+  }
+
+  Point at(double s) const {
+    if (points.size() < 2) return points.empty() ? Point() : points[0];
+    const std::size_t j = interval(s);
+    const double span = length[j] - length[j - 1];
+    return lerp(points[j - 1], points[j], span > 0 ? std::clamp((s - length[j - 1]) / span, 0.0, 1.0) : 0);
+  }
+
+  // The piece and its parameter at arc length `at`.
+  std::pair<std::size_t, double> parameter(double s) const {
+    if (points.size() < 2) return {0, 0};
+    const std::size_t j = interval(s);
+    const double span = length[j] - length[j - 1];
+    const double f = span > 0 ? std::clamp((s - length[j - 1]) / span, 0.0, 1.0) : 0;
+    const double t0 = piece[j - 1] == piece[j] ? t[j - 1] : 0;
+    return {piece[j], t0 + (t[j] - t0) * f};
+  }
+};
+
+Box grown(Box box, double by) { return {box.left - by, box.bottom - by, box.right + by, box.top + by}; }
+
+bool meet(const Box& a, const Box& b) {
+  return a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top;
+}
+
+Box centred(Point centre, double width, double height) {
+  return {centre.x - width / 2, centre.y - height / 2, centre.x + width / 2, centre.y + height / 2};
+}
+
+Box outline(const Vertex& vertex) { return centred(vertex.centre, 2 * vertex.rx, 2 * vertex.ry); }
+
+// Whether the box and the vertex's ellipse overlap: scaled so that the ellipse is the unit circle,
+// the box stays a box, and its point nearest the centre tells.
+bool meet(const Box& box, const Vertex& vertex) {
+  const double rx = vertex.rx + pen, ry = vertex.ry + pen;
+  const double x = std::clamp(vertex.centre.x, box.left, box.right), y = std::clamp(vertex.centre.y, box.bottom, box.top);
+  const double dx = (x - vertex.centre.x) / rx, dy = (y - vertex.centre.y) / ry;
+  return dx * dx + dy * dy < 1;
+}
+
+// Whether the segment from a to b passes through the box (Liang and Barsky's clipping).
+bool crosses(Point a, Point b, const Box& box) {
+  double t0 = 0, t1 = 1;
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x - box.left, box.right - a.x, a.y - box.bottom, box.top - a.y};
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] == 0) {
+      if (q[k] < 0) return false;
+      continue;
+    }
+    const double r = q[k] / p[k];
+    if (p[k] < 0) {
+      t0 = std::max(t0, r);
+    } else {
+      t1 = std::min(t1, r);
+    }
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+bool crosses(const Flat& line, const Box& box) {
+  if (!meet(line.box, box)) return false;
+  for (std::size_t k = 1; k < line.points.size(); ++k) {
+    if (crosses(line.points[k - 1], line.points[k], box)) return true;
+  }
+  return false;
+}
+
+// Whether the segment passes through the vertex's ellipse, scaled to the unit circle.
+bool crosses(Point a, Point b, const Vertex& vertex) {
+  const double rx = vertex.rx - pen, ry = vertex.ry - pen;  // a line that only grazes the outline reads as passing by
+  if (rx <= 0 || ry <= 0) return false;
+  const Point p = {(a.x - vertex.centre.x) / rx, (a.y - vertex.centre.y) / ry};
+  const Point q = {(b.x - vertex.centre.x) / rx, (b.y - vertex.centre.y) / ry};
+  const double dx = q.x - p.x, dy = q.y - p.y;
+  const double squared = dx * dx + dy * dy;
+  const double t = squared > 0 ? std::clamp(-(p.x * dx + p.y * dy) / squared, 0.0, 1.0) : 0;
+  const double x = p.x + t * dx, y = p.y + t * dy;
+  return x * x + y * y < 1;
+}
+
+bool segmentsCross(Point a, Point b, Point c, Point d) {
+  const auto side = [](Point p, Point q, Point r) { return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x); };
+  const double d1 = side(c, d, a), d2 = side(c, d, b), d3 = side(a, b, c), d4 = side(a, b, d);
+  return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
+std::size_t crossingsOf(const Flat& a, const Flat& b) {
+  if (!meet(a.box, b.box)) return 0;
+  std::size_t found = 0;
+  for (std::size_t j = 1; j < a.points.size(); ++j) {
+    const Box segment = {std::min(a.points[j - 1].x, a.points[j].x), std::min(a.points[j - 1].y, a.points[j].y),
+                         std::max(a.points[j - 1].x, a.points[j].x), std::max(a.points[j - 1].y, a.points[j].y)};
+    if (!meet(segment, b.box)) continue;
+    for (std::size_t k = 1; k < b.points.size(); ++k) {
+      if (segmentsCross(a.points[j - 1], a.points[j], b.points[k - 1], b.points[k])) ++found;
+    }
+  }
+  return found;
+}
+
+// The box around an arrowhead from base to tip.
+Box arrowBox(const Flat& line, double base, double tip) {
+  const Point b = line.at(base), t = line.at(tip);
+  const double halfWidth = arrowLength * 0.35;
+  return {std::min(b.x, t.x) - halfWidth, std::min(b.y, t.y) - halfWidth, std::max(b.x, t.x) + halfWidth,
+          std::max(b.y, t.y) + halfWidth};
+}
+
+class Placer {
+ public:
+  explicit Placer(const Drawing& drawing) : drawing(drawing) {
+    lines.reserve(drawing.edges.size());
+    for (const Edge& edge : drawing.edges) lines.emplace_back(edge.curve);
+  }
+
+  std::vector<Marks> place() {
+    std::vector<Marks> marks(drawing.edges.size());
+    for (std::size_t e = 0; e < drawing.edges.size(); ++e) {
+      const Edge& edge = drawing.edges[e];
+      if (edge.labelWidth <= 0 || lines[e].points.size() < 2) continue;
+      marks[e] = best(e);
+      taken.push_back(centred(marks[e].label, edge.labelWidth, edge.labelHeight));
+      taken.push_back(arrowBox(lines[e], marks[e].arrowBase, marks[e].arrowTip));
+    }
+    return marks;
+  }
+
+ private:
+  // The place along edge e, from its middle outwards, that costs least.
+  Marks best(std::size_t e) const {
+    static const double fractions[] = {0.5,  0.46, 0.54, 0.42, 0.58, 0.38, 0.62, 0.34, 0.66, 0.3,  0.7,  0.26, 0.74,
+                                       0.22, 0.78, 0.19, 0.81, 0.16, 0.84, 0.13, 0.87, 0.1,  0.9};
+    const Flat& line = lines[e];
+    const Edge& edge = drawing.edges[e];
+    const double total = line.total();
+    Marks chosen;
+    double lowest = std::numeric_limits<double>::max();
+    for (const double fraction : fractions) {
+      Marks marks;
+      marks.labelled = true;
+      marks.labelAt = fraction * total;
+      marks.label = line.at(marks.labelAt);
+      const Box box = centred(marks.label, edge.labelWidth, edge.labelHeight);
+      // The arrowhead begins where the curve leaves the number's box, after it or, where the rest
+      // of the edge is too short, before it.
+      double after = marks.labelAt, before = marks.labelAt;
+      const double step = 0.5;
+      while (after < total && pointInside(line.at(after), grown(box, 1))) after += step;
+      while (before > 0 && pointInside(line.at(before), grown(box, 1))) before -= step;
+      double cost = std::abs(fraction - 0.5);
+      if (after + arrowLength <= total - 2) {
+        marks.arrowBase = after;
+        marks.arrowTip = after + arrowLength;
+      } else if (before - arrowLength >= 2) {
+        marks.arrowBase = before - arrowLength;
+        marks.arrowTip = before;
+        cost += 0.5;
+      } else {
+        marks.arrowBase = std::max(0.0, total - arrowLength - 1);
+        marks.arrowTip = std::max(marks.arrowBase, total - 1);
+        cost += 50;
+      }
+      cost += 100 * conflicts(e, box, true);
+      cost += 10 * conflicts(e, arrowBox(line, marks.arrowBase, marks.arrowTip), false);
+      if (cost < lowest) {
+        lowest = cost;
+        chosen = marks;
+      }
+      if (cost < 1) break;
+    }
+    return chosen;
+  }
+
+  static bool pointInside(Point p, const Box& box) {
+    return p.x >= box.left && p.x <= box.right && p.y >= box.bottom && p.y <= box.top;
+  }
+
+  // What is in the way of a box of edge e: other edges (for a number), vertices, marks placed before.
+  double conflicts(std::size_t e, const Box& box, bool number) const {
+    double found = 0;
+    if (number) {
+      for (std::size_t other = 0; other < lines.size(); ++other) {
+        if (other != e && crosses(lines[other], grown(box, pen))) ++found;
+      }
+    }
+    for (const Vertex& vertex : drawing.vertices) {
+      if (meet(box, vertex)) ++found;
+    }
+    for (const Box& placed : taken) {
+      if (meet(box, grown(placed, 1))) ++found;
+    }
+    return found;
+  }
+
+  const Drawing& drawing;
+  std::vector<Flat> lines;
+  std::vector<Box> taken;  // numbers and arrowheads placed so far
+};
+
+}  // namespace
+
+std::vector<Point> flatten(const std::vector<Point>& curve) { return Flat(curve).points; }
+
+Point pointAt(const std::vector<Point>& curve, double at) { return Flat(curve).at(at); }
+
+std::vector<Point> section(const std::vector<Point>& curve, double from, double to) {
+  const Flat line(curve);
+  std::vector<Point> out;
+  if (curve.size() < 4) return curve;
+  const auto [k0, t0] = line.parameter(from);
+  const auto [k1, t1] = line.parameter(to);
+  if (k0 == k1) {
+    subPiece(&curve[3 * k0], t0, t1, out, true);
+    return out;
+  }
+  subPiece(&curve[3 * k0], t0, 1, out, true);
+  for (std::size_t k = k0 + 1; k < k1; ++k) subPiece(&curve[3 * k], 0, 1, out, false);
+  subPiece(&curve[3 * k1], 0, t1, out, false);
+  return out;
+}
+
+std::vector<Marks> placeMarks(const Drawing& drawing) { return Placer(drawing).place(); }
+
+namespace {
+
+bool overOthers(const Drawing& drawing, const Edge& edge, const Flat& line) {
+  for (std::size_t v = 0; v < drawing.vertices.size(); ++v) {
+    if (v == edge.tail || v == edge.head || !meet(line.box, outline(drawing.vertices[v]))) continue;
+    for (std::size_t k = 1; k < line.points.size(); ++k) {
+      if (crosses(line.points[k - 1], line.points[k], drawing.vertices[v])) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool bendAroundVertices(Drawing& drawing) {
+  bool bent = false;
+  for (Edge& edge : drawing.edges) {
+    if (edge.tail == edge.head || edge.curve.size() != 4 || !overOthers(drawing, edge, Flat(edge.curve))) continue;
+    const Point a = edge.curve.front(), b = edge.curve.back();
+    const double length = distance(a, b);
+    if (length <= 0) continue;
+    const Point normal = {-(b.y - a.y) / length, (b.x - a.x) / length};
+    // The curve's middle moves three quarters as far as its control points.
+    for (const double fraction : {0.08, 0.12, 0.16, 0.2, 0.25, 0.3, 0.36}) {
+      bool cleared = false;
+      for (const double side : {1.0, -1.0}) {
+        const double offset = side * fraction * length / 0.75;
+        std::vector<Point> curve = {a, lerp(a, b, 1.0 / 3), lerp(a, b, 2.0 / 3), b};
+        for (std::size_t k = 1; k <= 2; ++k) {
+          curve[k].x += normal.x * offset;
+          curve[k].y += normal.y * offset;
+        }
+        if (!overOthers(drawing, edge, Flat(curve))) {
+          edge.curve = std::move(curve);
+          cleared = bent = true;
+          break;
+        }
+      }
+      if (cleared) break;
+    }
+  }
+  return bent;
+}
+
+Box bounds(const Drawing& drawing) {
+  Box box = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
+             std::numeric_limits<double>::lowest()};
+  const auto add = [&](const Box& other) {
+    box = {std::min(box.left, other.left), std::min(box.bottom, other.bottom), std::max(box.right, other.right),
+           std::max(box.top, other.top)};
+  };
+  for (const Vertex& vertex : drawing.vertices) add(outline(vertex));
+  for (const Edge& edge : drawing.edges) {
+    if (!edge.curve.empty()) add(Flat(edge.curve).box);
+  }
+  return box;
+}
+
+Counts count(const Drawing& drawing, const std::vector<Marks>& marks) {
+  Counts counts;
+  std::vector<Flat> lines;
+  lines.reserve(drawing.edges.size());
+  for (const Edge& edge : drawing.edges) lines.emplace_back(edge.curve);
+  for (std::size_t e = 0; e < drawing.edges.size(); ++e) {
+    const Edge& edge = drawing.edges[e];
+    const Flat& line = lines[e];
+    for (std::size_t v = 0; v < drawing.vertices.size(); ++v) {
+      if (v == edge.tail || v == edge.head || !meet(line.box, outline(drawing.vertices[v]))) continue;
+      bool over = false;
+      for (std::size_t k = 1; k < line.points.size() && !over; ++k) {
+        over = crosses(line.points[k - 1], line.points[k], drawing.vertices[v]);
+      }
+      if (over) {
+        ++counts.edgesOverVertices;
+        break;
+      }
+    }
+    for (std::size_t other = e + 1; other < lines.size(); ++other) counts.crossings += crossingsOf(line, lines[other]);
+  }
+  std::vector<Box> numbers, arrows;
+  for (std::size_t e = 0; e < marks.size(); ++e) {
+    if (!marks[e].labelled) continue;
+    numbers.push_back(centred(marks[e].label, drawing.edges[e].labelWidth, drawing.edges[e].labelHeight));
+    arrows.push_back(arrowBox(lines[e], marks[e].arrowBase, marks[e].arrowTip));
+  }
+  std::size_t n = 0;
+  for (std::size_t e = 0; e < marks.size(); ++e) {
+    if (!marks[e].labelled) continue;
+    const Box& box = numbers[n];
+    bool onOther = false;
+    for (std::size_t other = 0; other < lines.size() && !onOther; ++other) {
+      onOther = other != e && crosses(lines[other], box);
+    }
+    counts.labelsOnOtherEdges += onOther ? 1 : 0;
+    bool overlapping = false;
+    for (const Vertex& vertex : drawing.vertices) overlapping = overlapping || meet(box, vertex);
+    for (std::size_t k = 0; k < numbers.size() && !overlapping; ++k) {
+      overlapping = (k != n && meet(box, numbers[k])) || (k != n && meet(box, arrows[k]));
+    }
+    counts.labelsOverlapping += overlapping ? 1 : 0;
+    ++n;
+  }
+  return counts;
+}
+
+}  // namespace geometry
