@@ -272,7 +272,8 @@ int draw(const Config& config) {
   options.legend = !page;
   writeDot(picture, dot, options);
   if (!dot) throw std::bad_alloc();  // a text in memory fails only when memory runs out
-  const Rendering drawn = render(dot.str(), picture.layout, page ? "svg" : config.format, config.timeLimit);
+  const Rendering drawn =
+      render(dot.str(), picture.layout, page ? "svg" : config.format, config.timeLimit, config.layout.empty());
   std::cerr << drawn.messages;
   if (!drawn.failure.empty()) {
     std::cerr << "eulerdraw: cannot draw " << config.fileName << ": " << drawn.failure << '\n';
