@@ -1,5 +1,5 @@
 // Whole sessions compared byte for byte with reviewed expected outputs: every fixture through the
-// library's dialogue in memory, and the real program through a pipe on one of them.
+// library's dialogue in memory (the real program through a pipe is in program_test.cpp).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -59,27 +59,6 @@ TEST(Sessions, AFileNamedTwiceGivesTheSameOutcomeTwice) {
   const std::string prompt = "Read a graph from the file:";
   const std::string pass = once.substr(0, once.size() - prompt.size() - 1);  // without the last prompt and line feed
   EXPECT_EQ(dialogueIn(testsupport::fixturePath("outcomes"), "success.txt success.txt\n"), pass + pass + prompt + "\n");
-}
-
-// The real program, its standard input a pipe, on every example in one session.
-TEST(Sessions, TheProgramThroughAPipe) {
-  std::vector<fs::path> graphs;
-  for (const fs::directory_entry& entry : fs::directory_iterator(EXAMPLES_DIR)) {
-    if (entry.path().extension() == ".txt") graphs.push_back(entry.path());
-  }
-  std::string names;
-  std::string expected;
-  const std::string prompt = "Read a graph from the file:";
-  for (const fs::path& graph : graphs) {
-    names += graph.filename().string() + "\n";
-    const std::string once = testsupport::readFixture("examples/" + graph.stem().string() + ".out");
-    expected += once.substr(0, once.size() - prompt.size() - 1);
-  }
-  expected += prompt + "\n";
-  const testsupport::ProgramRun run = testsupport::runProgram(names, EXAMPLES_DIR);
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.output, expected);
-  EXPECT_EQ(run.errors, "");
 }
 
 }  // namespace

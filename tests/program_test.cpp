@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,27 @@ TEST(Program, NarratesAWholeSession) {
   const testsupport::ProgramRun run = runProgram("abcde.txt\n", TEST_DATA_DIR);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output, testsupport::readFixture("abcde_session.out"));
+}
+
+// The real program, its standard input a pipe, on every example in one session.
+TEST(Program, RunsEveryExampleThroughAPipe) {
+  std::vector<std::filesystem::path> graphs;
+  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(EXAMPLES_DIR)) {
+    if (entry.path().extension() == ".txt") graphs.push_back(entry.path());
+  }
+  std::string names;
+  std::string expected;
+  const std::string prompt = "Read a graph from the file:";
+  for (const std::filesystem::path& graph : graphs) {
+    names += graph.filename().string() + "\n";
+    const std::string once = testsupport::readFixture("examples/" + graph.stem().string() + ".out");
+    expected += once.substr(0, once.size() - prompt.size() - 1);
+  }
+  expected += prompt + "\n";
+  const testsupport::ProgramRun run = testsupport::runProgram(names, EXAMPLES_DIR);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, expected);
+  EXPECT_EQ(run.errors, "");
 }
 
 // Standard output gets exactly one write() per line, and the prompt one of its own: a socket that

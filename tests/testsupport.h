@@ -2,17 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <functional>
+#include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
-#include <utility>
-#include <vector>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "adjacencylists.h"
@@ -56,16 +51,25 @@ inline std::string readWholeFile(const std::string& path) {
 
 inline std::string readFixture(const std::string& name) { return readWholeFile(fixturePath(name)); }
 
-// A scratch directory of its own for one test, removed with it.
+// A scratch directory of its own for one test, in the system's temporary directory, removed
+// with it.
 class ScratchDirectory {
  public:
   ScratchDirectory() {
-    char pattern[] = "/tmp/eulersolver-test-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (made == nullptr) throw std::runtime_error("cannot make a scratch directory");
-    path = made;
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && path.empty(); ++attempt) {
+      const std::filesystem::path made = base / ("eulersolver-test-" + std::to_string(random()));
+      if (std::filesystem::create_directory(made)) path = made.generic_string();
+    }
+    if (path.empty()) throw std::runtime_error("cannot make a scratch directory");
   }
-  ~ScratchDirectory() { std::system(("rm -rf '" + path + "'").c_str()); }
+  ~ScratchDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
   std::string file(const std::string& name) const { return path + "/" + name; }
   void write(const std::string& name, const std::string& content) const {
     std::ofstream(file(name), std::ios::binary) << content;
@@ -73,76 +77,9 @@ class ScratchDirectory {
   std::string path;
 };
 
-struct ProgramRun {
-  std::string output;
-  std::string errors;
-  int status;
-};
-
-// Runs the real program in `directory`, its standard input a pipe fed with `input`.
-inline ProgramRun runProgram(const std::string& input, const std::string& directory,
-                             const std::string& program = EULERSOLVER_PROGRAM, const std::string& redirect = "") {
-  ScratchDirectory scratch;
-  scratch.write("input", input);
-  const std::string command = "cd '" + directory + "' && cat '" + scratch.file("input") + "' | '" + program +
-                              "' " + (redirect.empty() ? "> '" + scratch.file("output") + "'" : redirect) + " 2> '" +
-                              scratch.file("errors") + "'";
-  const int status = std::system(command.c_str());
-  ProgramRun run;
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.output = redirect.empty() ? readWholeFile(scratch.file("output")) : "";
-  run.errors = readWholeFile(scratch.file("errors"));
-  return run;
-}
-
-struct MeasuredRun {
-  int status = -1;        // exit status, or 128 + the signal that ended the program
-  long peakKilobytes = 0;  // peak resident size of the program process
-  std::string errors;
-};
-
-// How the program's process is set up beyond its standard input and output.
-struct ChildSetup {
-  rlim_t addressSpace = RLIM_INFINITY;                            // bytes
-  std::vector<std::pair<std::string, std::string>> environment;  // variables set for it
-  std::function<void()> whileRunning;                            // called once it has started
-};
-
-// Runs the program in `directory` with standard input from the descriptor `input` and standard
-// output to the file `output`, and measures its own process.
-inline MeasuredRun runOnDescriptor(const std::string& directory, int input, const std::string& output,
-                                   const ChildSetup& setup = {}) {
-  const ScratchDirectory scratch;
-  const std::string errors = scratch.file("errors");
-  const pid_t child = fork();
-  if (child == 0) {
-    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0 || err < 0 || chdir(directory.c_str()) != 0) _exit(127);
-    dup2(input, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    const rlimit limit{setup.addressSpace, setup.addressSpace};
-    if (setup.addressSpace != RLIM_INFINITY && setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
-    for (const auto& variable : setup.environment) setenv(variable.first.c_str(), variable.second.c_str(), 1);
-    // Under the address sanitizer, freed blocks would otherwise be held back and counted, and a
-    // preloaded library would stop the program.
-    const char* const options = std::getenv("ASAN_OPTIONS");
-    const std::string asanOptions = std::string(options != nullptr ? options : "") + ":quarantine_size_mb=0:verify_asan_link_order=0";
-    setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
-    execl(EULERSOLVER_PROGRAM, EULERSOLVER_PROGRAM, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  MeasuredRun run;
-  if (child < 0) return run;
-  if (setup.whileRunning) setup.whileRunning();
-  int status = 0;
-  rusage usage{};
-  if (wait4(child, &status, 0, &usage) != child) return run;
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  run.peakKilobytes = usage.ru_maxrss;
-  run.errors = readWholeFile(errors);
-  return run;
-}
-
 }  // namespace testsupport
+
+// The real program run in child processes, for the tests that are built on POSIX systems only.
+#ifndef _WIN32
+#include "programrun.h"
+#endif
