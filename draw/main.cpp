@@ -14,6 +14,7 @@
 #include "namesplit.h"
 #include "pagewriter.h"
 #include "picture.h"
+#include "platform.h"
 #include "positions.h"
 #include "searchrun.h"
 #include "system.h"
@@ -291,6 +292,7 @@ int draw(const Config& config) {
 int main(int argc, char** argv) {
   try {
     std::ios::sync_with_stdio(false);
+    platform::prepareStandardStreams();
     Config config;
     switch (processArgs(argc, argv, config)) {
       case ArgsStatus::success: return 0;

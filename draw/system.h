@@ -1,7 +1,8 @@
 #pragma once
 
 // What eulerdraw asks of the operating system, in one place: files that are replaced whole or not
-// at all, and work done in a child process that may crash or run away. POSIX only, for now.
+// at all, and work done in a child process that may crash or run away. system.cpp has it for POSIX
+// systems; system_windows.cpp has the files alone, for a Windows eulerdraw writes DOT only.
 
 #include <functional>
 #include <memory>

@@ -1,0 +1,126 @@
+// The platform layer on Windows, over the C runtime's descriptors (_read, _write, _wopen), so that
+// failures are errno values as on POSIX systems.
+
+// rand_s() is declared only when this is defined before the C runtime's headers.
+#define _CRT_RAND_S
+
+#include "platform.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+namespace platform {
+
+void prepareStandardStreams() {
+  // Binary mode: a line feed goes out as it is, never as CR LF, so the output has the same bytes as
+  // everywhere else. Standard input stays in text mode, where Ctrl-Z and Enter end it at the console.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+  // The console shows the UTF-8 of names and takes typed names in UTF-8, as the files have them.
+  SetConsoleOutputCP(CP_UTF8);
+  SetConsoleCP(CP_UTF8);
+}
+
+namespace {
+
+// `text` in UTF-16, as Windows names files. A name that is not valid UTF-8 is taken as typed in
+// the ANSI code page, the only other meaning its bytes can have here.
+std::wstring wideName(const std::string& text) {
+  // The name ends at its first zero byte, as a C string does on POSIX systems.
+  const std::size_t bytes = std::strlen(text.c_str());
+  if (bytes == 0 || bytes > static_cast<std::size_t>(INT_MAX)) return std::wstring();
+  const int size = static_cast<int>(bytes);
+  UINT codePage = CP_UTF8;
+  DWORD flags = MB_ERR_INVALID_CHARS;
+  int length = MultiByteToWideChar(codePage, flags, text.data(), size, nullptr, 0);
+  if (length == 0) {
+    codePage = CP_ACP;
+    flags = 0;
+    length = MultiByteToWideChar(codePage, flags, text.data(), size, nullptr, 0);
+  }
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  if (length > 0) MultiByteToWideChar(codePage, flags, text.data(), size, &wide[0], length);
+  return wide;
+}
+
+bool isDirectory(const std::wstring& name) {
+  struct _stat64 status {};
+  return _wstat64(name.c_str(), &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFDIR;
+}
+
+// At most this many bytes for one _read() or _write(), which count in an int.
+unsigned int callSize(std::size_t size) { return size > INT_MAX ? INT_MAX : static_cast<unsigned int>(size); }
+
+}  // namespace
+
+int openForReading(const std::string& name) {
+  const std::wstring wide = wideName(name);
+  if (wide.empty()) {
+    errno = ENOENT;
+    return -1;
+  }
+  // The runtime refuses to open a directory, with EACCES: it is said as elsewhere.
+  if (isDirectory(wide)) {
+    errno = EISDIR;
+    return -1;
+  }
+  return _wopen(wide.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+}
+
+void closeFile(int descriptor) { _close(descriptor); }
+
+InputSource inputSource(int descriptor) {
+  InputSource source;
+  source.terminal = _isatty(descriptor) != 0;
+  struct _stat64 status {};
+  if (_fstat64(descriptor, &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG && status.st_size > 0) {
+    source.regularFileSize = static_cast<std::size_t>(status.st_size);
+  }
+  return source;
+}
+
+// Nothing here is ever non-blocking or interrupted, so each call is made once.
+long readSome(int descriptor, char* buffer, std::size_t size, bool) {
+  return _read(descriptor, buffer, callSize(size));
+}
+
+long writeSome(int descriptor, const char* bytes, std::size_t size) {
+  return _write(descriptor, bytes, callSize(size));
+}
+
+bool wouldBlock(int) { return false; }
+
+bool waitUntilWritable(int) {
+  errno = ENOSYS;
+  return false;
+}
+
+// A pipe whose reader has closed it fails a write with EINVAL here, not with EPIPE.
+bool readerGone(int error) { return error == EPIPE || error == EINVAL; }
+
+bool mapsLargeBlocks() { return false; }
+
+void* mapLarge(std::size_t) { return nullptr; }
+
+void unmapLarge(void*, std::size_t) noexcept {}
+
+bool randomBytes(void* bytes, std::size_t size) {
+  auto* const into = static_cast<unsigned char*>(bytes);
+  for (std::size_t done = 0; done < size;) {
+    unsigned int word = 0;
+    if (rand_s(&word) != 0) return false;
+    for (int k = 0; k < 4 && done < size; ++k, word >>= 8) into[done++] = static_cast<unsigned char>(word);
+  }
+  return true;
+}
+
+}  // namespace platform
