@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# Cross-builds both programs for 64-bit Windows with mingw-w64, statically, and runs them under
+# Wine, headless. Every fixture and example must give its reviewed output byte for byte, and a
+# session through a pipe (a UTF-8 file name, a missing file, a directory), graphs of 10^5 edges and
+# eulerdraw's DOT the bytes of the Linux programs; a reader gone, a full disk and a read failure
+# end with Linux's statuses and messages; the unit tests that can run there pass; the zip holds the
+# programs, the examples, README.md and LICENSE, and its program runs.
+# Not tested here: running out of memory (status 3). Wine cannot start under an address-space
+# limit (ulimit -v), and no other limit reaches the program's memory under it.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$(pwd)
+
+build="$root/build-windows"
+native="$root/build-windows-native"
+scratch="$build/scratch"
+export WINEDEBUG=-all WINEPREFIX="$build/wineprefix"
+unset DISPLAY  # console programs need no X server
+
+echo "-- the native programs, to compare with"
+cmake -S . -B "$native" -DBUILD_TESTING=OFF -DEULERDRAW_WITH_GRAPHVIZ=OFF -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
+  > /dev/null 2>&1
+cmake --build "$native" -j --target eulersolver eulerdraw writegraph > /dev/null
+
+echo "-- a fresh Wine prefix in $WINEPREFIX"
+wineserver -k 2> /dev/null || true  # the server of this prefix, left from an earlier run
+rm -rf "$WINEPREFIX" && mkdir -p "$WINEPREFIX"
+wineserver -p 60  # one server for all the runs below, ended a minute after the last
+wineboot -i > /dev/null 2>&1
+
+echo "-- the cross build"
+mkdir -p "$build"
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DEULERSOLVER_GTEST_SOURCES=/usr/src/googletest \
+  -DEULERSOLVER_BENCHMARKS=OFF -DEULERDRAW_WITH_GRAPHVIZ=AUTO -DCMAKE_COMPILE_WARNING_AS_ERROR=ON > "$build/configure.log" 2>&1 ||
+  { cat "$build/configure.log"; exit 1; }
+grep -q 'eulerdraw is built for DOT output only' "$build/configure.log" ||
+  { echo "error: configuring the Windows build should say that eulerdraw writes DOT only" >&2; exit 1; }
+cmake --build "$build" -j
+solver="$build/eulersolver.exe"
+draw="$build/draw/eulerdraw.exe"
+
+fail() {
+  echo "error: $*" >&2
+  exit 1
+}
+
+echo "-- linked statically: nothing but Windows' own DLLs"
+for program in "$solver" "$draw"; do
+  dlls=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^\tDLL Name: //p' | sort -u | tr '\n' ' ')
+  for dll in $dlls; do
+    case "$dll" in
+      KERNEL32.dll | msvcrt.dll | ADVAPI32.dll | USER32.dll | bcrypt.dll) ;;
+      *) fail "$program needs $dll beside it (all: $dlls)" ;;
+    esac
+  done
+done
+wine "$draw" --version | grep -q 'built without Graphviz: DOT output only' ||
+  fail "eulerdraw.exe does not say that it writes DOT only"
+
+echo "-- the unit tests that run on Windows"
+ctest --test-dir "$build" -j2 --output-on-failure
+
+rm -rf "$scratch" && mkdir -p "$scratch"
+
+echo "-- every fixture and example gives its reviewed output"
+prompt='Read a graph from the file:'
+checked=0
+# Whole sessions: the outcomes, the examples, abcde.txt.
+for graph in tests/data/outcomes/*.txt examples/*.txt tests/data/abcde.txt; do
+  directory=$(dirname "$graph")
+  name=$(basename "$graph" .txt)
+  case "$directory" in
+    examples) expected="tests/data/examples/$name.out" ;;
+    tests/data) expected="$directory/${name}_session.out" ;;
+    *) expected="$directory/$name.out" ;;
+  esac
+  (cd "$directory" && echo "$name.txt" | wine "$solver") > "$scratch/output" || fail "eulersolver.exe ended with status $? on $graph"
+  cmp "$expected" "$scratch/output" || fail "eulersolver.exe on $graph differs from $expected"
+  checked=$((checked + 1))
+done
+# The other fixtures hold the narration of the reading alone: the session starts with the prompt
+# and that, and is Linux's whole.
+for expected in tests/data/*.out; do
+  graph="${expected%.out}.txt"
+  [ -f "$graph" ] || continue
+  (cd tests/data && basename "$graph" | wine "$solver") > "$scratch/output"
+  (cd tests/data && basename "$graph" | "$native/eulersolver") > "$scratch/output.linux"
+  cmp <(printf '%s' "$prompt"; cat "$expected") <(head -c $(($(wc -c < "$expected") + ${#prompt})) "$scratch/output") ||
+    fail "eulersolver.exe on $graph does not start with $expected"
+  cmp "$scratch/output.linux" "$scratch/output" || fail "eulersolver.exe on $graph differs from Linux's eulersolver"
+  checked=$((checked + 1))
+done
+[ "$checked" -ge 18 ] || fail "only $checked graph files had a reviewed output"
+echo "$checked graph files, each byte for byte"
+
+echo "-- a session through a pipe: a UTF-8 file name, a missing file, a directory, every example"
+mkdir -p "$scratch/session"
+cp examples/*.txt "$scratch/session/"
+cp examples/triangle.txt "$scratch/session/münchen.txt"
+session=$'münchen.txt\nmissing.txt\n.\n'
+for graph in examples/*.txt; do session+="$(basename "$graph")"$'\n'; done
+(cd "$scratch/session" && printf '%s' "$session" | "$native/eulersolver") > "$scratch/session.linux" 2> "$scratch/session.linux.errors"
+(cd "$scratch/session" && printf '%s' "$session" | wine "$solver") > "$scratch/session.windows" 2> "$scratch/session.windows.errors"
+cmp "$scratch/session.linux" "$scratch/session.windows" || fail "the session differs from Linux's"
+cmp "$scratch/session.linux.errors" "$scratch/session.windows.errors" || fail "the session's messages differ from Linux's"
+grep -q 'One Euler circuit found in the graph from the file münchen.txt' "$scratch/session.windows" ||
+  fail "münchen.txt did not open"
+grep -q 'Could not open the file:missing.txt' "$scratch/session.windows" || fail "missing.txt was not reported"
+grep -q 'Could not open the file:\.$' "$scratch/session.windows" || fail "the directory was not refused"
+
+echo "-- graphs of 10^5 edges, byte for byte with Linux"
+for family in random torus oneway; do
+  "$native/bench/writegraph" "$family" 100000 > "$scratch/$family.txt" 2> /dev/null
+  (cd "$scratch" && echo "$family.txt" | "$native/eulersolver") > "$scratch/$family.linux"
+  (cd "$scratch" && echo "$family.txt" | wine "$solver") > "$scratch/$family.windows"
+  cmp "$scratch/$family.linux" "$scratch/$family.windows" || fail "the $family graph's narration differs from Linux's"
+  echo "$family: $(wc -c < "$scratch/$family.windows") bytes, the same"
+done
+
+echo "-- the failure statuses"
+# A reader that goes away: status 1 and no message, as on Linux with SIGPIPE ignored.
+status=$( (cd "$scratch" && echo torus.txt | wine "$solver" 2> "$scratch/gone.errors" | head -c 100 > /dev/null;
+  echo "${PIPESTATUS[1]}") )
+[ "$status" = 1 ] && [ ! -s "$scratch/gone.errors" ] ||
+  fail "a reader gone: status $status and '$(cat "$scratch/gone.errors")', not 1 and no message"
+# A full disk: /dev/full reaches the program as a file whose writes fail with ENOSPC.
+for program in "$native/eulersolver" "wine $solver"; do
+  (cd examples && echo stitches.txt | $program > /dev/full 2>> "$scratch/full.errors") && fail "$program wrote to a full disk"
+  echo "status $?" >> "$scratch/full.errors"
+done
+[ "$(sort -u "$scratch/full.errors")" = $'eulersolver: cannot write to standard output: No space left on device\nstatus 1' ] ||
+  fail "a full disk: $(cat "$scratch/full.errors")"
+# A read failure: the memory of the process itself cannot be read from its start.
+status=0
+echo /proc/self/mem | wine "$solver" > "$scratch/read.windows" 2> "$scratch/read.errors" || status=$?
+echo /proc/self/mem | "$native/eulersolver" > "$scratch/read.linux" 2> /dev/null || true
+[ "$status" = 2 ] && grep -q '^eulersolver: cannot read /proc/self/mem: ' "$scratch/read.errors" ||
+  fail "a read failure: status $status and '$(cat "$scratch/read.errors")'"
+cmp "$scratch/read.linux" "$scratch/read.windows" || fail "the output before a read failure differs from Linux's"
+echo "a reader gone (1), a full disk (1), a read failure (2): as on Linux"
+
+echo "-- eulerdraw.exe: DOT, reviewed and as on Linux, and -o replacing its file whole"
+for graph in examples/*.txt tests/data/draw/hostile.txt; do
+  name=$(basename "$graph" .txt)
+  (cd "$(dirname "$graph")" && wine "$draw" "$name.txt") > "$scratch/$name.dot"
+  cmp "tests/data/draw/$name.dot" "$scratch/$name.dot" || fail "eulerdraw.exe on $graph differs from tests/data/draw/$name.dot"
+done
+for graph in tests/data/outcomes/*.txt tests/data/draw/*.txt tests/data/*.txt; do
+  [ "$graph" = tests/data/draw/house_positions.txt ] && continue
+  (cd "$(dirname "$graph")" && "$native/draw/eulerdraw" "$(basename "$graph")") > "$scratch/linux.dot" 2>&1 || true
+  (cd "$(dirname "$graph")" && wine "$draw" "$(basename "$graph")") > "$scratch/windows.dot" 2>&1 || true
+  cmp "$scratch/linux.dot" "$scratch/windows.dot" || fail "eulerdraw.exe on $graph differs from Linux's"
+done
+graph_before=$(cksum < examples/stitches.txt)
+mkdir -p "$scratch/out/adir"
+echo old > "$scratch/out/picture.dot"
+(cd examples && wine "$draw" stitches.txt -o "$scratch/out/picture.dot")
+cmp tests/data/draw/stitches.dot "$scratch/out/picture.dot" || fail "eulerdraw.exe -o did not replace the file"
+status=0
+(cd examples && wine "$draw" stitches.txt -o "$scratch/out/adir") 2> "$scratch/out.errors" || status=$?
+[ "$status" = 1 ] && grep -q "cannot write .*adir: Is a directory" "$scratch/out.errors" ||
+  fail "eulerdraw.exe -o onto a directory: status $status, '$(cat "$scratch/out.errors")'"
+status=0
+(cd examples && wine "$draw" stitches.txt -o ./stitches.txt) 2> "$scratch/out.errors" || status=$?
+[ "$status" = 2 ] && grep -q 'is the graph file' "$scratch/out.errors" || fail "eulerdraw.exe -o onto the graph file was not refused"
+leftover=$(ls -A "$scratch/out" | grep -v '^adir$\|^picture.dot$' || true)
+[ -z "$leftover" ] || fail "eulerdraw.exe left $leftover behind"
+[ "$(cksum < examples/stitches.txt)" = "$graph_before" ] || fail "the graph file changed"
+
+echo "-- the Windows zip"
+rm -f "$build"/eulersolver-*.zip
+(cd "$build" && cpack -G ZIP > /dev/null)
+zip=$(ls "$build"/eulersolver-*.zip)
+rm -rf "$scratch/zip" && mkdir -p "$scratch/zip"
+(cd "$scratch/zip" && cmake -E tar xf "$zip")
+top=$(ls "$scratch/zip")
+contents=$(cd "$scratch/zip/$top" && find . -type f | sort)
+echo "$contents"
+for file in ./eulersolver.exe ./eulerdraw.exe ./README.md ./LICENSE ./examples/stitches.txt; do
+  grep -qx "$file" <<< "$contents" || fail "$zip lacks $file"
+done
+[ "$(grep -c '^./examples/.*\.txt$' <<< "$contents")" = "$(ls examples/*.txt | wc -l)" ] || fail "$zip lacks examples"
+(cd "$scratch/zip/$top/examples" && echo stitches.txt | wine ../eulersolver.exe) | cmp tests/data/examples/stitches.out - ||
+  fail "the zipped eulersolver.exe differs"
+echo "$(basename "$zip"): $(du -k "$zip" | cut -f1) KiB; eulersolver.exe $(du -k "$scratch/zip/$top/eulersolver.exe" | cut -f1) KiB"
