@@ -8,8 +8,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#if defined(__linux__) || defined(__APPLE__)
+// getrandom() (Linux) and getentropy() (macOS, the BSDs, glibc) are declared here.
+#if __has_include(<sys/random.h>)
 #include <sys/random.h>
+#endif
+
+// Linux's own calls are used on Linux alone. EULERSOLVER_WITHOUT_LINUX_CALLS leaves them out there
+// too, so that .ci/steps/posix.sh can compile the path of other POSIX systems, such as macOS.
+#if defined(__linux__) && !defined(EULERSOLVER_WITHOUT_LINUX_CALLS)
+#define EULERSOLVER_LINUX_CALLS
 #endif
 
 #include "addresssanitizer.h"
@@ -105,7 +112,7 @@ void* mapLarge(std::size_t bytes) {
 void unmapLarge(void* block, std::size_t bytes) noexcept { munmap(block, bytes); }
 
 bool randomBytes(void* bytes, std::size_t size) {
-#if defined(__linux__)
+#if defined(EULERSOLVER_LINUX_CALLS)
   return getrandom(bytes, size, 0) == static_cast<ssize_t>(size);
 #else
   // At most 256 bytes a call, more than any caller here asks for.
