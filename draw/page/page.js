@@ -14,6 +14,33 @@
     speed: byId("speed"), first: byId("first"), previous: byId("previous"), next: byId("next"), last: byId("last"),
   };
 
+  // An edge's arrowhead stands between the two pieces of its line and shows only once a walk has
+  // taken the edge: until then a piece of line under it, styled as the line, joins the two.
+  const pointsOf = (text) => text.trim().split(/[\s,MLC]+/).filter((t) => t !== "").map(Number);
+  edgeOf.forEach((edge) => {
+    const arrow = edge && edge.querySelector('polygon:not([fill="white"])');
+    const pieces = edge ? [...edge.querySelectorAll("path")] : [];
+    if (!arrow || pieces.length === 0) return;
+    const corners = pointsOf(arrow.getAttribute("points"));
+    const tip = corners.slice(2, 4);
+    const base = [(corners[0] + corners[4]) / 2, (corners[1] + corners[5]) / 2];
+    // The end of the piece that stops at the arrowhead: the line end nearest the middle of its base.
+    let start = null, nearest = Infinity;
+    pieces.forEach((piece) => {
+      const p = pointsOf(piece.getAttribute("d"));
+      [p.slice(0, 2), p.slice(-2)].forEach(([x, y]) => {
+        const d = Math.hypot(x - base[0], y - base[1]);
+        if (d < nearest) { nearest = d; start = [x, y]; }
+      });
+    });
+    const bridge = document.createElementNS("http://www.w3.org/2000/svg", "path");
+    bridge.setAttribute("d", "M" + start[0] + "," + start[1] + "L" + tip[0] + "," + tip[1]);
+    bridge.setAttribute("fill", "none");
+    bridge.setAttribute("stroke", pieces[0].getAttribute("stroke"));
+    bridge.setAttribute("stroke-linecap", "round");
+    edge.insertBefore(bridge, arrow);
+  });
+
   // The edges between two vertices, for the steps that read a line of the file.
   const pairKey = (u, v) => (u < v ? u + "," + v : v + "," + u);
   const edgesBetween = new Map();
