@@ -3,7 +3,6 @@
 #ifdef EULERDRAW_GRAPHVIZ
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -97,7 +96,7 @@ std::vector<Candidate> candidatesFor(const std::string& first, int vertices, std
   add("neato", "");
   add("neato", "regular");
   for (const char* seed : {"2", "3", "5", "7", "11", "13", "17", "19", "23", "29", "31", "37"}) {
-    if (candidates.size() >= (edges <= 100 ? 16u : 8u)) break;
+    if (candidates.size() + 1 >= candidatesAtMost(edges)) break;
     add("neato", seed);
   }
   add("sfdp", "");  // fdp is left out: it lays the same graph out differently from one run to the next
@@ -262,9 +261,6 @@ bool bestLayout(const std::string& dot, const std::string& layout, bool search, 
   const bool pinned = agattr(parsed, AGNODE, const_cast<char*>("pos"), nullptr) != nullptr;
   agclose(parsed);
   if (!search || pinned) return layOut(dot, {layout, "", false}, best);
-  const auto began = std::chrono::steady_clock::now();
-  const auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(); };
-  const double budget = searchBudget(edges);
   // Each candidate is laid out and scored, then freed; the best is laid out once more at the end,
   // so that the context has last laid out the graph it renders, as Graphviz expects.
   bool found = false;
@@ -283,13 +279,13 @@ bool bestLayout(const std::string& dot, const std::string& layout, bool search, 
     release(laid);
   };
   for (const Candidate& candidate : candidatesFor(layout, vertices, edges)) {
-    if (found && (elapsed() > budget || lowest == 0)) break;
+    if (found && lowest == 0) break;
     tryOut(candidate);
   }
   if (!found) return false;
   // Numbers that find no free place on a crowded layout may find one when it is spread out.
   for (const double spread : {1.4, 1.8}) {
-    if (counts.misreadings() == 0 || elapsed() > budget || chosen.engine == "circo" || chosen.engine == "sfdp") break;
+    if (counts.misreadings() == 0 || chosen.engine == "circo" || chosen.engine == "sfdp") break;
     Candidate spreadOut = chosen;
     spreadOut.spread = spread;
     tryOut(spreadOut);
@@ -366,7 +362,7 @@ std::string failureReason(const ChildOutcome& child, double timeLimit, std::stri
 
 bool canRender() { return true; }
 
-double searchBudget(std::size_t edges) { return edges <= 100 ? 1.0 : edges <= 300 ? 2.0 : 3.0; }
+std::size_t candidatesAtMost(std::size_t edges) { return edges <= 100 ? 17 : edges <= 300 ? 9 : 4; }
 
 std::string graphvizVersion() {
   const char* const version = gvcVersion(context());
@@ -391,7 +387,7 @@ Rendering render(const std::string& dot, const std::string& layout, const std::s
 
 bool canRender() { return false; }
 
-double searchBudget(std::size_t) { return 0; }
+std::size_t candidatesAtMost(std::size_t) { return 1; }
 
 std::string graphvizVersion() { return ""; }
 

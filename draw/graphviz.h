@@ -27,9 +27,10 @@ constexpr int circoAtMost = 60;
 /// and 80, 10 s at 300 and 90, and the Graphviz of Debian 12 can crash in it.
 constexpr std::size_t routeAtMost = 100;
 
-/// How long the search for a layout goes on, in seconds, for a graph of `edges` edges: it takes
-/// no further layout once that time has passed.
-double searchBudget(std::size_t edges);
+/// The most layouts that the search lays out from its candidates for a graph of `edges` edges,
+/// fewer as each costs more: the same ones on every run and every machine, so that a graph is
+/// always drawn the same, however busy the machine.
+std::size_t candidatesAtMost(std::size_t edges);
 
 /// A drawing, or why there is none.
 struct Rendering {
