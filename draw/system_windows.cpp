@@ -14,37 +14,10 @@
 #include <sys/stat.h>
 #include <windows.h>
 
+#include "outputbuffer.h"
+#include "platform.h"
+
 namespace {
-
-// `text` in UTF-16, as Windows names files; a name that is not valid UTF-8 is taken as typed in the
-// ANSI code page, as the command line gives it. The same rule as the solver's graph files.
-std::wstring wideName(const std::string& text) {
-  const int size = static_cast<int>(std::min<std::size_t>(std::strlen(text.c_str()), INT_MAX));
-  if (size == 0) return std::wstring();
-  UINT codePage = CP_UTF8;
-  DWORD flags = MB_ERR_INVALID_CHARS;
-  int length = MultiByteToWideChar(codePage, flags, text.data(), size, nullptr, 0);
-  if (length == 0) {
-    codePage = CP_ACP;
-    flags = 0;
-    length = MultiByteToWideChar(codePage, flags, text.data(), size, nullptr, 0);
-  }
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  if (length > 0) MultiByteToWideChar(codePage, flags, text.data(), size, &wide[0], length);
-  return wide;
-}
-
-// Writes all of `data`; returns 0, or the errno of the failure.
-int writeAll(int descriptor, const char* data, std::size_t size) {
-  while (size > 0) {
-    const unsigned int chunk = size > INT_MAX ? INT_MAX : static_cast<unsigned int>(size);
-    const int written = _write(descriptor, data, chunk);
-    if (written < 0) return errno;
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return 0;
-}
 
 // The errno that stands for the Windows error `code` of a failed rename.
 int errnoOf(DWORD code) {
@@ -72,7 +45,7 @@ std::string directoryOf(const std::string& path) {
 bool sameFile(const std::string& a, const std::string& b) {
   BY_HANDLE_FILE_INFORMATION first{}, second{};
   const auto identify = [](const std::string& name, BY_HANDLE_FILE_INFORMATION& information) {
-    const HANDLE file = CreateFileW(wideName(name).c_str(), FILE_READ_ATTRIBUTES,
+    const HANDLE file = CreateFileW(platform::wideFileName(name).c_str(), FILE_READ_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
@@ -84,51 +57,9 @@ bool sameFile(const std::string& a, const std::string& b) {
          first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
 }
 
-// A stream buffer over a C runtime descriptor that keeps the errno of its first failed write.
-class OutputFile::Buffer : public std::streambuf {
- public:
-  explicit Buffer(int descriptor) : descriptor(descriptor) { setp(space, space + sizeof space); }
-  ~Buffer() override {
-    if (descriptor >= 0) _close(descriptor);
-  }
-  Buffer(const Buffer&) = delete;
-  Buffer& operator=(const Buffer&) = delete;
-
-  // Writes out what is buffered and closes the descriptor; returns the errno of the first failure,
-  // or 0.
-  int close() {
-    drain();
-    if (_close(descriptor) != 0 && error == 0) error = errno;
-    descriptor = -1;
-    return error;
-  }
-
- protected:
-  int_type overflow(int_type c) override {
-    if (!drain()) return traits_type::eof();
-    if (!traits_type::eq_int_type(c, traits_type::eof())) {
-      *pptr() = traits_type::to_char_type(c);
-      pbump(1);
-    }
-    return traits_type::not_eof(c);
-  }
-
-  int sync() override { return drain() ? 0 : -1; }
-
- private:
-  bool drain() {
-    if (error == 0) error = writeAll(descriptor, pbase(), static_cast<std::size_t>(pptr() - pbase()));
-    setp(space, space + sizeof space);
-    return error == 0;
-  }
-
-  int descriptor;
-  int error = 0;
-  char space[1 << 16];
-};
 
 OutputFile::OutputFile(const std::string& path) : out(nullptr), target(path) {
-  const std::wstring wideTarget = wideName(path);
+  const std::wstring wideTarget = platform::wideFileName(path);
   struct _stat64 status {};
   const bool exists = _wstat64(wideTarget.c_str(), &status) == 0;
   int descriptor = -1;
@@ -144,8 +75,8 @@ OutputFile::OutputFile(const std::string& path) : out(nullptr), target(path) {
     const std::string stem = directoryOf(path) + ".eulerdraw-" + std::to_string(GetCurrentProcessId()) + "-";
     for (unsigned attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
       const std::string name = stem + std::to_string(attempt);
-      descriptor = _wopen(wideName(name).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                          _S_IREAD | _S_IWRITE);
+      descriptor = _wopen(platform::wideFileName(name).c_str(),
+                          _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
       if (descriptor >= 0) {
         temporary = name;
       } else if (errno != EEXIST) {
@@ -163,7 +94,7 @@ OutputFile::OutputFile(const std::string& path) : out(nullptr), target(path) {
 
 OutputFile::~OutputFile() {
   buffer.reset();
-  if (!temporary.empty()) _wunlink(wideName(temporary).c_str());
+  if (!temporary.empty()) _wunlink(platform::wideFileName(temporary).c_str());
 }
 
 std::ostream& OutputFile::stream() { return out; }
@@ -171,7 +102,8 @@ std::ostream& OutputFile::stream() { return out; }
 bool OutputFile::commit(std::string& reason) {
   if (buffer && error == 0) error = buffer->close();
   if (error == 0 && !temporary.empty()) {
-    if (MoveFileExW(wideName(temporary).c_str(), wideName(target).c_str(), MOVEFILE_REPLACE_EXISTING) != 0) {
+    const std::wstring from = platform::wideFileName(temporary);
+    if (MoveFileExW(from.c_str(), platform::wideFileName(target).c_str(), MOVEFILE_REPLACE_EXISTING) != 0) {
       temporary.clear();
     } else {
       error = errnoOf(GetLastError());

@@ -20,8 +20,9 @@ void prepareStandardStreams();
 /// Opens the file `name`, in UTF-8, for reading its bytes as they are. Returns its descriptor, or
 /// -1 with errno set; a directory is refused with EISDIR.
 int openForReading(const std::string& name);
-/// Closes a descriptor from openForReading().
-void closeFile(int descriptor);
+/// Closes a descriptor; false, with errno set, when the system reports a failure (of a write
+/// that it had held back, say).
+bool closeFile(int descriptor);
 
 /// What a descriptor reads from.
 struct InputSource {
@@ -56,5 +57,11 @@ void unmapLarge(void* block, std::size_t bytes) noexcept;
 
 /// Fills `size` bytes at `bytes` from the system's source of randomness; false when it has none.
 bool randomBytes(void* bytes, std::size_t size);
+
+#ifdef _WIN32
+/// The file name `name` in UTF-16, as Windows names files: read as UTF-8 where it is valid UTF-8,
+/// else in the ANSI code page, as typed; up to its first zero byte.
+std::wstring wideFileName(const std::string& name);
+#endif
 
 }  // namespace platform

@@ -39,7 +39,7 @@ int openForReading(const std::string& name) {
   return descriptor;
 }
 
-void closeFile(int descriptor) { close(descriptor); }
+bool closeFile(int descriptor) { return close(descriptor) == 0; }
 
 InputSource inputSource(int descriptor) {
   InputSource source;

@@ -32,26 +32,6 @@ void prepareStandardStreams() {
 
 namespace {
 
-// `text` in UTF-16, as Windows names files. A name that is not valid UTF-8 is taken as typed in
-// the ANSI code page, the only other meaning its bytes can have here.
-std::wstring wideName(const std::string& text) {
-  // The name ends at its first zero byte, as a C string does on POSIX systems.
-  const std::size_t bytes = std::strlen(text.c_str());
-  if (bytes == 0 || bytes > static_cast<std::size_t>(INT_MAX)) return std::wstring();
-  const int size = static_cast<int>(bytes);
-  UINT codePage = CP_UTF8;
-  DWORD flags = MB_ERR_INVALID_CHARS;
-  int length = MultiByteToWideChar(codePage, flags, text.data(), size, nullptr, 0);
-  if (length == 0) {
-    codePage = CP_ACP;
-    flags = 0;
-    length = MultiByteToWideChar(codePage, flags, text.data(), size, nullptr, 0);
-  }
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  if (length > 0) MultiByteToWideChar(codePage, flags, text.data(), size, &wide[0], length);
-  return wide;
-}
-
 bool isDirectory(const std::wstring& name) {
   struct _stat64 status {};
   return _wstat64(name.c_str(), &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFDIR;
@@ -63,7 +43,7 @@ unsigned int callSize(std::size_t size) { return size > INT_MAX ? INT_MAX : stat
 }  // namespace
 
 int openForReading(const std::string& name) {
-  const std::wstring wide = wideName(name);
+  const std::wstring wide = wideFileName(name);
   if (wide.empty()) {
     errno = ENOENT;
     return -1;
@@ -76,7 +56,7 @@ int openForReading(const std::string& name) {
   return _wopen(wide.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
 }
 
-void closeFile(int descriptor) { _close(descriptor); }
+bool closeFile(int descriptor) { return _close(descriptor) == 0; }
 
 InputSource inputSource(int descriptor) {
   InputSource source;
@@ -122,5 +102,26 @@ bool randomBytes(void* bytes, std::size_t size) {
   }
   return true;
 }
+
+// A name that is not valid UTF-8 is taken as typed in the ANSI code page, the only other meaning
+// its bytes can have here.
+std::wstring wideFileName(const std::string& text) {
+  // The name ends at its first zero byte, as a C string does on POSIX systems.
+  const std::size_t bytes = std::strlen(text.c_str());
+  if (bytes == 0 || bytes > static_cast<std::size_t>(INT_MAX)) return std::wstring();
+  const int size = static_cast<int>(bytes);
+  UINT codePage = CP_UTF8;
+  DWORD flags = MB_ERR_INVALID_CHARS;
+  int length = MultiByteToWideChar(codePage, flags, text.data(), size, nullptr, 0);
+  if (length == 0) {
+    codePage = CP_ACP;
+    flags = 0;
+    length = MultiByteToWideChar(codePage, flags, text.data(), size, nullptr, 0);
+  }
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  if (length > 0) MultiByteToWideChar(codePage, flags, text.data(), size, &wide[0], length);
+  return wide;
+}
+
 
 }  // namespace platform
