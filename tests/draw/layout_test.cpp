@@ -21,6 +21,7 @@
 #include "picture.h"
 #include "searchrun.h"
 #include "../testsupport.h"
+#include "printedcircuit.h"
 
 namespace {
 
@@ -391,19 +392,6 @@ TEST(DrawLayout, NoClassroomGraphIsMisreadInThePictureOrThePage) {
   }
 }
 
-std::vector<std::string> printedCircuit(const testsupport::ScratchDirectory& directory) {
-  const std::string command = "cd '" + directory.path + "' && echo graph.txt | '" EULERSOLVER_PROGRAM "' > output";
-  EXPECT_EQ(std::system(command.c_str()), 0);
-  std::istringstream lines(testsupport::readWholeFile(directory.file("output")));
-  std::vector<std::string> circuit;
-  std::string line;
-  while (std::getline(lines, line) && line.rfind("One Euler circuit found", 0) != 0) {
-  }
-  std::getline(lines, line);  // the row of asterisks
-  std::getline(lines, line);  // the empty line
-  while (std::getline(lines, line) && !line.empty()) circuit.push_back(line);
-  return circuit;
-}
 
 // Each numbered edge has one arrowhead, in its own colour, that points from the vertex before it
 // in eulersolver's circuit to the one after: along the edge where the arrowhead stands.
@@ -419,7 +407,7 @@ TEST(DrawLayout, EachArrowheadPointsTheWayOfTheCircuit) {
   for (const auto& [name, file] : graphs) {
     SCOPED_TRACE(name);
     directory.write("graph.txt", file);
-    const std::vector<std::string> circuit = printedCircuit(directory);
+    const std::vector<std::string> circuit = printedCircuit(directory.path, "graph.txt");
     ASSERT_GE(circuit.size(), 2u);
     const Svg svg = readSvg(drawingOf(directory.file("graph.txt"), true).svg);
     std::map<std::string, std::string> names;  // node id to name
