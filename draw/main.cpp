@@ -234,6 +234,8 @@ int draw(const Config& config) {
               << " MB, more than a page can hold; use -T svg, or --force to write the page anyway\n";
     return 1;
   }
+  // The page's narration ends, as eulersolver's does, with the report of what was found.
+  if (page) narration.text() += consoleReport(trace, config.fileName);
   Picture picture = makePicture(trace, config.fileName);
   picture.nameSplit = firstNameSplit(config.fileName, trace.linesRead.size());
   if (picture.nameSplit) {

@@ -61,6 +61,10 @@ void writeData(const Picture& picture, const SearchTrace& trace, std::string_vie
   writeArray(out, picture.edges, [&](const Picture::Edge& edge) {
     out << '[' << edge.tail << ',' << edge.head << ',' << (edge.oneSided ? 1 : 0) << ']';
   });
+  out << ",\n\"lists\":";
+  writeArray(out, trace.vertices, [&](const SearchTrace::Vertex& vertex) {
+    writeArray(out, vertex.neighbors, [&](std::size_t neighbor) { out << neighbor; });
+  });
   out << ",\n\"walks\":";
   std::size_t walk = 0;
   writeArray(out, trace.walks, [&](const SearchTrace::Walk& traced) {
@@ -126,12 +130,7 @@ void writePage(const Picture& picture, const SearchTrace& trace, std::string_vie
   // A word of the file that the reader cut into names is told above everything else.
   if (picture.nameSplit) out << "<p id=\"note\">" << escaping::htmlText("Note: " + nameSplitNote(*picture.nameSplit)) << "</p>";
   out << "</header>\n"
-      << "<main>\n<figure id=\"drawing\">\n";
-  writeSvg(svg, "The graph of " + escaping::displayName(picture.title), out);
-  out << "<figcaption id=\"key\">Double border: Vertices[0], where the search begins. Yellow: odd degree. "
-         "Dashed: listed at one end only. Thick black border: the vertex of this step. "
-         "Numbers: the edges' places in the current solution.</figcaption>\n"
-         "</figure>\n"
+      << "<main>\n"
          "<section id=\"panel\" aria-label=\"The step\">\n"
          "<div id=\"controls\" role=\"group\" aria-label=\"Stepping\">\n"
          "<button type=\"button\" id=\"first\" title=\"First step (Home)\">First</button>\n"
@@ -146,10 +145,36 @@ void writePage(const Picture& picture, const SearchTrace& trace, std::string_vie
          "<output id=\"position\" for=\"slider\" aria-live=\"polite\"></output>\n"
          "</div>\n"
          "<h2 id=\"caption\">The script of this page steps through the search; it needs JavaScript.</h2>\n"
-         "<h3>Narration</h3>\n<pre id=\"narration\"></pre>\n<p id=\"silent\" hidden></p>\n"
-         "<h3>Walks</h3>\n<ul id=\"walks\"></ul>\n"
-         "<h3>Current solution</h3>\n<ol id=\"solution\" start=\"0\"></ol>\n"
-         "</section>\n</main>\n"
+         "<div id=\"practice\">"
+         "<button type=\"button\" id=\"predict\" aria-pressed=\"false\" title=\"Pick each edge before the walk takes it\">"
+         "Predict the next edge</button> <span id=\"tally\" aria-live=\"polite\"></span>"
+         "<div id=\"question\" hidden><p id=\"ask\"></p><div id=\"choices\" role=\"group\" aria-label=\"Edges to pick\"></div></div>"
+         "<p id=\"verdict\" aria-live=\"polite\" hidden></p></div>\n"
+         "<div id=\"result\">\n<h3>Current solution</h3>\n<ol id=\"solution\" start=\"0\"></ol>\n"
+         "<p id=\"walking\" hidden></p>\n</div>\n"
+         "<div id=\"method\">\n<h3>Hierholzer's method</h3>\n<ol id=\"parts\">"
+         "<li>Read the file, verify it, and add each edge listed at one end only to the other end's list.</li>"
+         "<li>First walk: from Vertices[0], leave each vertex by the last unused edge in its list, until stuck.</li>"
+         "<li>Examine the solution, vertex by vertex, for one that still has unused edges.</li>"
+         "<li>New walk: from that vertex, the same way on the unused edges, back to where it began.</li>"
+         "<li>Stitch: the new walk takes the place of that vertex in the solution.</li>"
+         "<li>The outcome: with every edge used once, the solution is an Euler circuit.</li>"
+         "</ol>\n</div>\n"
+         "<details id=\"told\" open>\n<summary>Narration</summary>\n<pre id=\"narration\"></pre>\n"
+         "<p id=\"silent\" hidden></p>\n</details>\n"
+         "<div id=\"made\">\n<h3>Walks</h3>\n<ul id=\"walks\"></ul>\n</div>\n"
+         "</section>\n<figure id=\"drawing\">\n";
+  writeSvg(svg, "The graph of " + escaping::displayName(picture.title), out);
+  out << "<div id=\"view\" role=\"group\" aria-label=\"Zoom\">"
+         "<button type=\"button\" id=\"zoomin\" title=\"Zoom in (+)\" aria-label=\"Zoom in\">+</button>"
+         "<button type=\"button\" id=\"zoomout\" title=\"Zoom out (-)\" aria-label=\"Zoom out\">\u2212</button>"
+         "<button type=\"button\" id=\"zoomreset\" title=\"The whole drawing (0)\" aria-label=\"Whole drawing\">0</button>"
+         "</div>\n"
+         "<figcaption id=\"key\">Double border: Vertices[0], where the search begins. Yellow: odd degree. "
+         "Dashed: listed at one end only. Thick border: the vertex of this step. "
+         "Numbers on the edges: their places in the current solution, or in the walk being made. "
+         "Small numbers by the vertices: their edges still unused. Wheel, drag, + - 0: zoom and pan.</figcaption>\n"
+         "</figure>\n</main>\n"
          "<script type=\"application/json\" id=\"search\">";
   writeData(picture, trace, narration, out);
   out << "</script>\n<script>\n" << pageScript << "</script>\n</body>\n</html>\n";

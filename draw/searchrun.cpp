@@ -3,6 +3,7 @@
 #include <new>
 #include <ostream>
 
+#include "characters.h"
 #include "eulersolver.h"
 
 namespace {
@@ -48,4 +49,13 @@ bool narrateGraphFile(const std::string& fileName, SearchTrace& trace, Narration
   // tells, or for want of memory, which makes no page of what was written before.
   if (text.bad() && !narration.overLimit()) throw std::bad_alloc();
   return opened;
+}
+
+// The console's report, src/console.cpp, line for line.
+std::string consoleReport(const SearchTrace& trace, const std::string& fileName) {
+  if (trace.outcome != SearchTrace::Outcome::eulerCircuit) return "No Euler circuit found in the graph from the file " + fileName + "\n";
+  const std::string stars(consoleStars);
+  std::string report = "\n" + stars + "\nOne Euler circuit found in the graph from the file " + fileName + "\n" + stars + "\n\n";
+  for (const std::size_t vertex : trace.circuit) report.append(trace.vertices[vertex].name).push_back('\n');
+  return report + "\n\n";
 }

@@ -43,3 +43,7 @@ class NarrationText : public std::streambuf {
 /// narration.overLimit() says so. Throws std::bad_alloc when the narration cannot be held, for
 /// want of memory, instead of leaving it cut short.
 bool narrateGraphFile(const std::string& fileName, SearchTrace& trace, NarrationText& narration);
+
+/// What eulersolver prints after the narration of the graph file `fileName`, named as it was typed,
+/// once `trace` has ended: the circuit found, a name a line, or that none was found.
+std::string consoleReport(const SearchTrace& trace, const std::string& fileName);

@@ -12,7 +12,11 @@
     caption: byId("caption"), narration: byId("narration"), silent: byId("silent"), walks: byId("walks"),
     solution: byId("solution"), position: byId("position"), slider: byId("slider"), play: byId("play"),
     speed: byId("speed"), first: byId("first"), previous: byId("previous"), next: byId("next"), last: byId("last"),
+    walking: byId("walking"), parts: byId("parts").children, told: byId("told"), drawing: document.querySelector("#drawing svg"),
+    predict: byId("predict"), tally: byId("tally"), question: byId("question"), ask: byId("ask"), choices: byId("choices"),
+    verdict: byId("verdict"),
   };
+  const svgNS = "http://www.w3.org/2000/svg";
 
   // An edge's arrowhead stands between the two pieces of its line and shows only once a walk has
   // taken the edge: until then a piece of line under it, styled as the line, joins the two.
@@ -33,12 +37,39 @@
         if (d < nearest) { nearest = d; start = [x, y]; }
       });
     });
-    const bridge = document.createElementNS("http://www.w3.org/2000/svg", "path");
+    const bridge = document.createElementNS(svgNS, "path");
     bridge.setAttribute("d", "M" + start[0] + "," + start[1] + "L" + tip[0] + "," + tip[1]);
     bridge.setAttribute("fill", "none");
     bridge.setAttribute("stroke", pieces[0].getAttribute("stroke"));
     bridge.setAttribute("stroke-linecap", "round");
     edge.insertBefore(bridge, arrow);
+  });
+
+  // Each vertex's count of unused edges stands at the top right of its outer border, a little
+  // smaller than its name, in a group of their own above the drawing.
+  const counts = document.createElementNS(svgNS, "g");
+  counts.setAttribute("id", "counts");
+  const countOf = nodeOf.map((node) => {
+    const rings = node ? [...node.querySelectorAll("ellipse")] : [];
+    const label = node && node.querySelector("text");
+    if (rings.length === 0 || !label) return null;
+    const ring = rings[rings.length - 1];
+    const [cx, cy, rx, ry] = ["cx", "cy", "rx", "ry"].map((a) => Number(ring.getAttribute(a)));
+    const size = 0.8 * Number(label.getAttribute("font-size") || 14);
+    const count = document.createElementNS(svgNS, "text");
+    count.setAttribute("class", "unused");
+    count.setAttribute("x", String(cx + 0.75 * rx));
+    count.setAttribute("y", String(cy - 0.7 * ry));
+    count.setAttribute("font-size", size.toFixed(2));
+    count.setAttribute("font-family", label.getAttribute("font-family") || "sans-serif");
+    counts.append(count);
+    return count;
+  });
+  if (nodeOf[0]) nodeOf[0].parentNode.append(counts);
+  const edgesAt = data.names.map(() => []);
+  data.edges.forEach(([tail, head], edge) => {
+    edgesAt[tail].push(edge);
+    if (head !== tail) edgesAt[head].push(edge);
   });
 
   // The edges between two vertices, for the steps that read a line of the file.
@@ -89,50 +120,61 @@
         const read = data.linesRead[step.index];
         const edges = read.neighbors.flatMap((neighbor) => edgesBetween.get(pairKey(read.vertex, neighbor)) || []);
         return { text: "The file lists the neighbours of " + read.name + ": " + read.neighbors.length + " edges",
-          nodes: [read.vertex], edges, edgeClass: "read" };
+          nodes: [read.vertex], edges, edgeClass: "read", part: 0 };
       }
       case "report": {
         const odd = data.odd.flatMap((isOdd, node) => (isOdd ? [node] : []));
         return { text: "Verification: " + data.edgeCount + " edges among " + data.vertexCount + " vertices" +
-          (odd.length > 0 ? ", " + odd.length + " of odd degree (marked)" : ", every degree even"), nodes: odd, edges: [] };
+          (odd.length > 0 ? ", " + odd.length + " of odd degree (marked)" : ", every degree even"), nodes: odd, edges: [],
+          part: 0 };
       }
       case "lists":
         return { text: "The neighbour lists after the repair", nodes: [],
-          edges: data.edges.flatMap((edge, k) => (edge[2] ? [k] : [])), edgeClass: "repaired" };
+          edges: data.edges.flatMap((edge, k) => (edge[2] ? [k] : [])), edgeClass: "repaired", part: 0 };
       case "begin":
-        return { text: "Walk 1 begins at Vertices[0]=" + name(walk.vertices[0]), nodes: [walk.vertices[0]], edges: [] };
+        return { text: "Walk 1 begins at Vertices[0]=" + name(walk.vertices[0]), nodes: [walk.vertices[0]], edges: [],
+          here: walk.vertices[0], part: 1 };
       case "edge": {
         const edge = walk.edges[step.taken - 1];
         const at = name(walk.vertices[step.taken]);
         const ended = step.taken < walk.edges.length ? "" : walk.closed ? ", back at its start"
           : ", stuck at " + at + ": no unused edge there";
         return { text: "Walk " + (step.walk + 1) + ", edge " + step.taken + ": " + edgeName(edge) + ended,
-          nodes: [walk.vertices[step.taken]], edges: [edge], edgeClass: "current" };
+          nodes: [walk.vertices[step.taken]], edges: [edge], edgeClass: "current", here: walk.vertices[step.taken],
+          part: step.walk === 0 ? 1 : 3 };
       }
       case "examine":
         return { text: "Vertex#" + step.index + "=" + name(walk.vertices[0]) + " of the solution has unused edges: " +
-          walkName(step.walk) + " begins there", nodes: [walk.vertices[0]], edges: [], solutionMark: step.index };
+          walkName(step.walk) + " begins there", nodes: [walk.vertices[0]], edges: [], solutionMark: step.index,
+          here: walk.vertices[0], part: 2 };
       case "stitch":
         return { text: "Stitch: " + walkName(step.walk) + " takes the place of Vertex#" + step.index + " in the solution",
           nodes: [walk.vertices[0]], edges: walk.edges, edgeClass: "stitched",
-          solutionNew: [step.index, step.index + walk.vertices.length] };
+          solutionNew: [step.index, step.index + walk.vertices.length], part: 4 };
       default: {
         // A walk that did not close ends the search where it stopped.
         const stuck = walk && !walk.closed ? [walk.vertices[walk.vertices.length - 1]] : [];
-        return { text: data.headline, nodes: stuck, edges: [] };
+        return { text: data.headline, nodes: stuck, edges: [], part: 5 };
       }
     }
   }
 
-  // Class and label of every edge, and class of every node, as last shown: only changes are applied.
+  // Class and label of every edge, class of every node and its count of unused edges, as last
+  // shown: only changes are applied.
   const shownEdge = data.edges.map(() => "");
   const shownLabel = data.edges.map(() => null);
   const shownNode = data.names.map(() => "");
+  const shownCount = data.names.map(() => null);
   let shownWalks = -1, shownSolution = null, shownMarks = [];
+  // The walk each edge was taken by at the step shown, or -1.
+  let walkOf = new Int32Array(data.edges.length);
+
+  // Whether the step's walk is being made: its edges so far carry their places in it.
+  const inWalk = (step) => step.kind === "edge" || step.kind === "examine" || step.kind === "begin" ||
+    (step.kind === "outcome" && step.walk > 0 && !data.walks[step.walk].closed);
 
   function drawEdges(step, about) {
-    const walkOf = new Int32Array(data.edges.length).fill(-1);
-    const walking = step.kind === "edge" || step.kind === "examine" || step.kind === "begin";
+    walkOf = new Int32Array(data.edges.length).fill(-1);
     for (let walk = 0; walk <= step.walk && walk < data.walks.length; walk++) {
       const edges = data.walks[walk].edges;
       const taken = walk === step.walk ? step.taken : edges.length;
@@ -140,18 +182,23 @@
     }
     const place = new Int32Array(data.edges.length);
     solutionOf(step.solution).edges.forEach((edge, k) => { place[edge] = k + 1; });
+    const walking = inWalk(step);
+    const inThisWalk = new Int32Array(data.edges.length);
+    if (walking) data.walks[step.walk].edges.slice(0, step.taken).forEach((edge, k) => { inThisWalk[edge] = k + 1; });
     const marked = new Set(about.edges);
     data.edges.forEach((_, edge) => {
       let classes = "edge";
       if (walkOf[edge] >= 0) classes += " taken w" + (walkOf[edge] % data.walkColours);
-      if (walking && walkOf[edge] === step.walk && place[edge] === 0) classes += " walking";
-      if (place[edge] > 0) classes += " numbered";
+      const walkNumber = place[edge] === 0 ? inThisWalk[edge] : 0;
+      if (walkNumber > 0) classes += " walking";
+      if (place[edge] > 0 || walkNumber > 0) classes += " numbered";
+      if (walking && step.walk > 0 && place[edge] > 0) classes += " earlier";
       if (marked.has(edge)) classes += " " + about.edgeClass;
       if (edgeOf[edge] && shownEdge[edge] !== classes) {
         edgeOf[edge].setAttribute("class", classes);
         shownEdge[edge] = classes;
       }
-      const label = place[edge] > 0 ? String(place[edge]) : "";
+      const label = place[edge] > 0 ? String(place[edge]) : walkNumber > 0 ? String(walkNumber) : "";
       if (labelOf[edge] && shownLabel[edge] !== label) {
         labelOf[edge].textContent = label;
         shownLabel[edge] = label;
@@ -159,15 +206,62 @@
     });
   }
 
-  function drawNodes(about) {
+  // How many edges of each vertex's list no walk has taken yet.
+  function unusedCounts() {
+    const unused = data.lists.map((list) => list.length);
+    walkOf.forEach((walk, edge) => {
+      if (walk < 0) return;
+      unused[data.edges[edge][0]]--;
+      unused[data.edges[edge][1]]--;
+    });
+    return unused;
+  }
+
+  function drawNodes(step, about) {
     const marked = new Set(about.nodes);
+    const unused = unusedCounts();
     data.names.forEach((_, node) => {
-      const classes = marked.has(node) ? "node mark" : "node";
+      let classes = marked.has(node) ? "node mark" : "node";
+      if (node === about.here) classes += " here";
       if (nodeOf[node] && shownNode[node] !== classes) {
         nodeOf[node].setAttribute("class", classes);
         shownNode[node] = classes;
       }
+      const count = String(Math.max(0, unused[node]));
+      if (countOf[node] && shownCount[node] !== count) {
+        countOf[node].textContent = count;
+        countOf[node].setAttribute("class", count === "0" ? "unused spent" : "unused");
+        shownCount[node] = count;
+      }
     });
+    if (about.here !== undefined && nodeOf[about.here]) {
+      nodeOf[about.here].style.setProperty("--walk", data.walks[step.walk].colour);
+    }
+    // The counts tell the unused edges once the lists are whole, after the reading.
+    ui.drawing.classList.toggle("counting", step.kind !== "read" && step.kind !== "report");
+  }
+
+  // The vertices of the walk being made, in its colour; a long one by its last vertices.
+  const walkShownAtMost = 200;
+  function listWalking(step) {
+    const walking = inWalk(step);
+    ui.walking.hidden = !walking;
+    if (!walking) return;
+    const walk = data.walks[step.walk];
+    const vertices = walk.vertices.slice(Math.max(0, step.taken + 1 - walkShownAtMost), step.taken + 1);
+    ui.walking.style.setProperty("--colour", walk.colour);
+    const left = walk.edges.length - step.taken;
+    ui.walking.textContent = "Walk " + (step.walk + 1) + " so far, " + step.taken + (step.taken === 1 ? " edge: " : " edges: ") +
+      (step.taken + 1 > walkShownAtMost ? "\u2026 \u2192 " : "") + vertices.map(name).join(" \u2192 ") +
+      (step.kind === "outcome" || left > 0 ? "" : walk.closed ? " (closed)" : " (stuck)");
+  }
+
+  let shownPart = null;
+  function markPart(about) {
+    if (shownPart === about.part) return;
+    if (shownPart !== null) ui.parts[shownPart].removeAttribute("aria-current");
+    ui.parts[about.part].setAttribute("aria-current", "step");
+    shownPart = about.part;
   }
 
   function listWalks(count) {
@@ -219,7 +313,9 @@
     const step = steps[current];
     const about = describe(step);
     drawEdges(step, about);
-    drawNodes(about);
+    drawNodes(step, about);
+    listWalking(step);
+    markPart(about);
     listWalks(step.walk === -1 ? 0 : Math.min(step.walk + 1, data.walks.length));
     listSolution(step, about);
     ui.caption.textContent = about.text;
@@ -235,9 +331,199 @@
     for (const button of [ui.first, ui.previous]) button.setAttribute("aria-disabled", String(current === 0));
     for (const button of [ui.next, ui.last]) button.setAttribute("aria-disabled", String(current === steps.length - 1));
     if (current === steps.length - 1) pause();
+    follow(about);
+    ask(step);
     const fragment = "#step=" + (current + 1);
     if (location.hash !== fragment) history.replaceState(null, "", fragment);
   }
+
+  // Zoom and pan: the drawing's viewBox, between the whole drawing and a twentieth of it.
+  const svg = ui.drawing;
+  const whole = svg.viewBox.baseVal ? { x: svg.viewBox.baseVal.x, y: svg.viewBox.baseVal.y,
+    w: svg.viewBox.baseVal.width, h: svg.viewBox.baseVal.height } : null;
+  let view = whole && { ...whole };
+  const zoomStep = 1.6, zoomMost = 20;
+  function setView(next) {
+    if (!whole) return;
+    const w = Math.min(whole.w, Math.max(whole.w / zoomMost, next.w));
+    const h = w * whole.h / whole.w;
+    const x = Math.min(whole.x + whole.w - w, Math.max(whole.x, next.x + (next.w - w) / 2));
+    const y = Math.min(whole.y + whole.h - h, Math.max(whole.y, next.y + (next.h - h) / 2));
+    view = { x, y, w, h };
+    svg.setAttribute("viewBox", [x, y, w, h].map((v) => v.toFixed(2)).join(" "));
+    svg.dataset.zoom = (whole.w / w).toFixed(3);
+  }
+  // The point of the drawing under the screen point (px, py).
+  function drawingPoint(px, py) {
+    const point = svg.createSVGPoint();
+    point.x = px;
+    point.y = py;
+    return point.matrixTransform(svg.getScreenCTM().inverse());
+  }
+  function zoomBy(factor, px, py) {
+    if (!whole) return;
+    const box = svg.getBoundingClientRect();
+    const at = px === undefined ? drawingPoint(box.left + box.width / 2, box.top + box.height / 2) : drawingPoint(px, py);
+    const w = Math.min(whole.w, Math.max(whole.w / zoomMost, view.w / factor));
+    const scale = w / view.w;
+    setView({ x: at.x - (at.x - view.x) * scale, y: at.y - (at.y - view.y) * scale, w, h: view.h * scale });
+  }
+  const resetView = () => whole && setView({ ...whole });
+  // A step whose vertex or edges lie outside the part in view brings them into the middle of it.
+  function follow(about) {
+    if (!whole || view.w >= whole.w) return;
+    const shown = about.here !== undefined ? [nodeOf[about.here]] : about.nodes.slice(0, 8).map((node) => nodeOf[node])
+      .concat(about.edges.slice(0, 8).map((edge) => edgeOf[edge]));
+    const toView = svg.getScreenCTM().inverse();
+    let left = Infinity, top = Infinity, right = -Infinity, bottom = -Infinity;
+    shown.forEach((element) => {
+      if (!element) return;
+      const box = element.getBBox(), matrix = toView.multiply(element.getScreenCTM());
+      [[box.x, box.y], [box.x + box.width, box.y + box.height]].forEach(([x, y]) => {
+        const p = new DOMPoint(x, y).matrixTransform(matrix);
+        left = Math.min(left, p.x); right = Math.max(right, p.x); top = Math.min(top, p.y); bottom = Math.max(bottom, p.y);
+      });
+    });
+    if (left > right) return;
+    if (left >= view.x && right <= view.x + view.w && top >= view.y && bottom <= view.y + view.h) return;
+    setView({ x: (left + right) / 2 - view.w / 2, y: (top + bottom) / 2 - view.h / 2, w: view.w, h: view.h });
+  }
+  byId("zoomin").addEventListener("click", () => zoomBy(zoomStep));
+  byId("zoomout").addEventListener("click", () => zoomBy(1 / zoomStep));
+  byId("zoomreset").addEventListener("click", resetView);
+  svg.addEventListener("wheel", (event) => {
+    event.preventDefault();
+    zoomBy(Math.pow(zoomStep, -event.deltaY / 200), event.clientX, event.clientY);
+  }, { passive: false });
+  // One pointer drags the drawing, two pinch it; a press that hardly moves is a click.
+  const pointers = new Map();
+  let dragged = false;
+  svg.addEventListener("pointerdown", (event) => {
+    pointers.set(event.pointerId, { x: event.clientX, y: event.clientY });
+    dragged = false;
+  });
+  svg.addEventListener("pointermove", (event) => {
+    const before = pointers.get(event.pointerId);
+    if (!before || !whole) return;
+    const others = [...pointers].filter(([id]) => id !== event.pointerId).map(([, p]) => p);
+    if (others.length === 1) {
+      const other = others[0];
+      const apart = (p) => Math.hypot(p.x - other.x, p.y - other.y);
+      const ratio = apart({ x: event.clientX, y: event.clientY }) / Math.max(1, apart(before));
+      zoomBy(ratio, (event.clientX + other.x) / 2, (event.clientY + other.y) / 2);
+      dragged = true;
+    } else if (others.length === 0) {
+      if (!dragged && Math.hypot(event.clientX - before.x, event.clientY - before.y) < 5) return;
+      if (!dragged) svg.setPointerCapture(event.pointerId);
+      dragged = true;
+      svg.classList.add("dragging");
+      const from = drawingPoint(before.x, before.y), to = drawingPoint(event.clientX, event.clientY);
+      setView({ x: view.x - (to.x - from.x), y: view.y - (to.y - from.y), w: view.w, h: view.h });
+    }
+    pointers.set(event.pointerId, { x: event.clientX, y: event.clientY });
+  });
+  const lift = (event) => {
+    pointers.delete(event.pointerId);
+    svg.classList.remove("dragging");
+  };
+  svg.addEventListener("pointerup", lift);
+  svg.addEventListener("pointercancel", lift);
+
+  // Predicting the next edge: at a step whose next step takes an edge, the page asks which one the
+  // walk takes, and the pick is told right or wrong with the reason, the lists' order.
+  let practising = false, question = null;
+  const tally = { right: 0, asked: 0 };
+  // The list of `vertex` at the step shown, without the entries that the walks so far removed:
+  // a walk leaves a vertex by the last entry of its list and removes the first entry of the
+  // vertex it left from the other end's list.
+  function listNow(vertex, step) {
+    const list = data.lists[vertex].slice();
+    for (let walk = 0; walk <= step.walk && walk < data.walks.length; walk++) {
+      const edges = data.walks[walk].edges;
+      const taken = walk === step.walk ? step.taken : edges.length;
+      for (let k = 0; k < taken; k++) {
+        const [tail, head] = data.edges[edges[k]];
+        if (tail === vertex) list.pop();
+        if (head === vertex) list.splice(list.indexOf(tail), 1);
+      }
+    }
+    return list;
+  }
+  function showTally() {
+    ui.tally.textContent = practising || tally.asked > 0 ? "Right " + tally.right + " of " + tally.asked : "";
+  }
+  function clearChoices() {
+    if (question) question.edges.forEach((edge) => {
+      if (!edgeOf[edge]) return;
+      edgeOf[edge].classList.remove("choice");
+      const hit = edgeOf[edge].querySelector(".hit");
+      if (hit) hit.remove();
+    });
+    question = null;
+    ui.question.hidden = true;
+    ui.choices.replaceChildren();
+  }
+  function ask(step) {
+    clearChoices();
+    const next = steps[current + 1];
+    if (!practising || !next || next.kind !== "edge") return;
+    const walk = data.walks[next.walk];
+    const from = walk.vertices[next.taken - 1];
+    const edges = edgesAt[from].filter((edge) => walkOf[edge] < 0);
+    // The neighbours that an edge of `from` still leads to, one choice each, in the list's order.
+    const ends = [...new Set(listNow(from, step))];
+    question = { from, to: walk.vertices[next.taken], edges, list: listNow(from, step) };
+    ui.ask.textContent = "Which edge does walk " + (next.walk + 1) + " take from " + name(from) + "? " +
+      "Click it in the drawing, or pick it here (keys 1 to 9):";
+    const buttons = ends.map((end, k) => {
+      const button = document.createElement("button");
+      button.type = "button";
+      button.textContent = (k < 9 ? k + 1 + ". " : "") + name(from) + " \u2013 " + name(end);
+      button.addEventListener("click", () => answer(end));
+      return button;
+    });
+    ui.choices.replaceChildren(...buttons);
+    edges.forEach((edge) => {
+      if (!edgeOf[edge]) return;
+      edgeOf[edge].classList.add("choice");
+      const piece = edgeOf[edge].querySelector("path");
+      if (!piece) return;
+      const hit = piece.cloneNode(false);
+      hit.removeAttribute("stroke");
+      hit.setAttribute("class", "hit");
+      edgeOf[edge].append(hit);
+    });
+    ui.question.hidden = false;
+  }
+  function answer(end) {
+    if (!question) return;
+    const { from, to, list } = question;
+    const right = end === to;
+    tally.asked++;
+    if (right) tally.right++;
+    const reason = "the walk leaves " + name(from) + " by the last name in its list of unused neighbours, " + name(to) +
+      " (the list now: " + list.map(name).join(", ") + "): the order of the file decides.";
+    ui.verdict.textContent = (right ? "Right: " : "Not " + name(from) + " \u2013 " + name(end) + ": ") + reason;
+    ui.verdict.className = right ? "right" : "wrong";
+    ui.verdict.hidden = false;
+    showTally();
+    show(current + 1);
+  }
+  svg.addEventListener("click", (event) => {
+    if (!question || dragged) return;
+    const picked = event.target.closest("g.edge");
+    const edge = picked ? edgeOf.indexOf(picked) : -1;
+    if (edge < 0 || !question.edges.includes(edge)) return;
+    const [tail, head] = data.edges[edge];
+    answer(tail === question.from ? head : tail);
+  });
+  ui.predict.addEventListener("click", () => {
+    practising = !practising;
+    ui.predict.setAttribute("aria-pressed", String(practising));
+    if (!practising) ui.verdict.hidden = true;
+    showTally();
+    ask(steps[current]);
+  });
 
   let timer = null;
   function pause() {
@@ -249,7 +535,7 @@
   }
   function play() {
     if (current === steps.length - 1) show(0);
-    timer = setInterval(() => show(current + 1), Number(ui.speed.value));
+    timer = setInterval(() => (question ? pause() : show(current + 1)), Number(ui.speed.value));
     ui.play.setAttribute("aria-pressed", "true");
     ui.play.textContent = "Pause";
   }
@@ -268,15 +554,31 @@
   ui.slider.addEventListener("input", () => show(Number(ui.slider.value) - 1));
   window.addEventListener("hashchange", () => show(stepOfFragment()));
   document.addEventListener("keydown", (event) => {
-    if (event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) return;
+    if (event.altKey || event.ctrlKey || event.metaKey || (event.shiftKey && event.key !== "+")) return;
     const tag = event.target.tagName;
     if (tag === "INPUT" || tag === "SELECT") return;
+    const zooms = { "+": () => zoomBy(zoomStep), "=": () => zoomBy(zoomStep), "-": () => zoomBy(1 / zoomStep), "0": resetView };
+    if (event.key in zooms) {
+      event.preventDefault();
+      zooms[event.key]();
+      return;
+    }
+    if (question && /^[1-9]$/.test(event.key)) {
+      const choice = ui.choices.children[Number(event.key) - 1];
+      if (choice) {
+        event.preventDefault();
+        choice.click();
+      }
+      return;
+    }
     const moves = { ArrowRight: current + 1, ArrowLeft: current - 1, Home: 0, End: steps.length - 1 };
     if (!(event.key in moves)) return;
     event.preventDefault();
     show(moves[event.key]);
   });
 
+  // On a phone the narration starts folded, so that the drawing and the solution fit together.
+  if (window.matchMedia("(max-width: 760px)").matches) ui.told.open = false;
   document.body.classList.add("stepping");
   ui.slider.max = String(steps.length);
   show(stepOfFragment());

@@ -96,6 +96,9 @@ TEST(PageSteps, TheirNarrationLinesJoinedAreEulersolversNarration) {
     const std::string output = printedFor(row.graph);
     ASSERT_EQ(output.compare(0, prompt.size(), prompt), 0);
     EXPECT_EQ(output.substr(prompt.size(), search.narration.size()), search.narration);
+    // Then the report, and the next prompt, at which the input ends.
+    const std::string name = row.graph.substr(row.graph.rfind('/') + 1);
+    EXPECT_EQ(output, prompt + search.narration + consoleReport(search.trace, name) + prompt + "\n");
 
     const std::vector<std::string_view> lines = narrationLines(search.narration);
     const std::vector<PageStep> steps = pageSteps(search.trace, lines.size());

@@ -64,7 +64,7 @@ STITCHES = [
          narration=lines("", "Reading the adjacency information of 9 vertices", "", "Edges incident on vertex a",
                          "(a,b)", "(a,c)")),
     dict(step=14, caption="Walk 1, edge 2: c \u2013 b", nodes=["b"], marked=["b-c"], taken=["a-c", "b-c"],
-         labels={}, solution=[], solutionMarked=[], silent=True, narration=""),
+         labels={"a-c": "1", "b-c": "2"}, solution=[], solutionMarked=[], silent=True, narration=""),
     dict(step=16, caption="Vertex#1=c of the solution has unused edges: walk 2 from c begins there", nodes=["c"],
          marked=[], taken=["a-b", "a-c", "b-c"], labels={"a-c": "1", "b-c": "2", "a-b": "3"},
          solution=["a", "c", "b", "a"], solutionMarked=[1], silent=False,
@@ -87,9 +87,56 @@ STITCHES = [
                  "b-g": "9", "f-g": "10", "b-f": "11", "a-b": "12"},
          solution=["a", "c", "e", "d", "i", "h", "d", "c", "b", "g", "f", "b", "a"], solutionMarked=[], silent=False,
          narration=lines("All edges have been used exactly once in the current circuit. ",
-                         "It is an Euler circuit for this graph!", STARS)),
+                         "It is an Euler circuit for this graph!", STARS, "", "*" * 55,
+                         "One Euler circuit found in the graph from the file stitches.txt", "*" * 55, "",
+                         "a", "c", "e", "d", "i", "h", "d", "c", "b", "g", "f", "b", "a", "", "")),
 ]
 
+
+# The walk being made, at its third edge, on stitches.txt (the first walk, then the walk from c,
+# whose numbers stand beside the solution's) and on K5, whose one walk takes all ten edges: the
+# numbers, the edges whose arrowheads show, the vertex the walk is at, the walk's vertices so far.
+WALKING = [
+    dict(page="stitches", step=15, labels={"a-c": "1", "b-c": "2", "a-b": "3"}, arrows=["a-b", "a-c", "b-c"],
+         here=["a"], walking="Walk 1 so far, 3 edges: a \u2192 c \u2192 b \u2192 a (closed)"),
+    dict(page="stitches", step=19, labels={"a-c": "1", "b-c": "2", "a-b": "3", "c-e": "1", "d-e": "2", "c-d": "3"},
+         arrows=["a-b", "a-c", "b-c", "c-d", "c-e", "d-e"], here=["c"],
+         walking="Walk 2 so far, 3 edges: c \u2192 e \u2192 d \u2192 c (closed)"),
+    dict(page="k5", step=11, labels={"A-E": "1", "D-E": "2", "C-D": "3"}, arrows=["A-E", "C-D", "D-E"], here=["C"],
+         walking="Walk 1 so far, 3 edges: A \u2192 E \u2192 D \u2192 C"),
+]
+
+# Which step of the method each kind of step belongs to, counted from 0, on stitches.txt: a line
+# read, the verification, the lists, the first walk's start and an edge of it, an examination, an
+# edge of a later walk, a stitch, the outcome.
+METHOD_PARTS = [(1, 0), (10, 0), (11, 0), (12, 1), (14, 1), (16, 2), (17, 3), (20, 4), (31, 5)]
+
+READ_EXTRAS = """
+const nameOf = (id) => document.querySelector("#n" + id.slice(1) + " text").textContent;
+const edgeName = (edge) => edge.querySelector("title").textContent.split("--").map(nameOf).sort().join("-");
+const arrows = [...document.querySelectorAll("g.edge")].filter((edge) => {
+  const arrow = edge.querySelector('polygon:not([fill="white"])');
+  return arrow && getComputedStyle(arrow).visibility === "visible";
+}).map(edgeName).sort();
+const counts = {};
+document.querySelectorAll("#counts text").forEach((count, k) => {
+  if (getComputedStyle(count).visibility === "visible") {
+    counts[document.querySelector("#n" + k + " text").textContent] = count.textContent +
+      (count.classList.contains("spent") ? " spent" : "");
+  }
+});
+const walking = document.getElementById("walking");
+return {
+  arrows, counts,
+  here: [...document.querySelectorAll("g.node.here text")].map((t) => t.textContent),
+  walking: walking.hidden ? null : walking.textContent,
+  parts: [...document.querySelectorAll("#parts li")].flatMap((li, k) => (li.hasAttribute("aria-current") ? [k] : [])),
+  verdict: document.getElementById("verdict").hidden ? null : document.getElementById("verdict").textContent,
+  tally: document.getElementById("tally").textContent,
+  choices: [...document.querySelectorAll("#choices button")].map((b) => b.textContent),
+  zoom: document.querySelector("#drawing svg").dataset.zoom || "1.000",
+};
+"""
 
 # A search that ends in each way: an empty graph, a first walk of no edge, a later walk that does
 # not close, a graph that is not connected.
@@ -112,7 +159,8 @@ class PageInChromium(unittest.TestCase):
             ("stitches", os.path.join(EXAMPLES, "stitches.txt")),
             ("koenigsberg", os.path.join(EXAMPLES, "koenigsberg.txt")),
             ("hostile", os.path.join(SOURCE_DIR, "tests", "data", "draw", "hostile_page.txt")),
-            ("house", os.path.join(SOURCE_DIR, "tests", "data", "draw", "house.txt"))] + [
+            ("house", os.path.join(SOURCE_DIR, "tests", "data", "draw", "house.txt")),
+            ("k5", os.path.join(SOURCE_DIR, "tests", "data", "draw", "k5.txt"))] + [
             (outcome, os.path.join(SOURCE_DIR, "tests", "data", "outcomes", outcome + ".txt")) for outcome in OUTCOMES]}
         options = Options()
         options.binary_location = CHROMIUM
@@ -155,6 +203,131 @@ class PageInChromium(unittest.TestCase):
                         self.assertEqual(state[key], expected, key)
                 self.assertEqual(state["position"], "Step %d of 31" % row["step"])
                 self.assertEqual(state["hash"], "#step=%d" % row["step"])
+
+    def extras(self):
+        return self.browser.execute_script(READ_EXTRAS)
+
+    def test_a_walk_being_made_shows_its_numbers_arrows_vertex_and_vertices(self):
+        for row in WALKING:
+            with self.subTest(page=row["page"], step=row["step"]):
+                self.open(row["page"], row["step"])
+                state, extras = self.state(), self.extras()
+                self.assertEqual(state["labels"], row["labels"])
+                self.assertEqual(extras["arrows"], row["arrows"])
+                self.assertEqual(extras["here"], row["here"])
+                self.assertEqual(extras["walking"], row["walking"])
+        # Once stitched, the walk's numbers are its places in the solution, and it is no longer listed apart.
+        self.open("stitches", 20)
+        self.assertEqual(self.extras()["walking"], None)
+
+    def test_each_vertex_shows_its_unused_edges(self):
+        # Not while the file is read; from the lists on, each step's count, 0 greyed.
+        self.open("stitches", 3)
+        self.assertEqual(self.extras()["counts"], {})
+        for page, step, counts in [
+                ("stitches", 11, dict(a="2", b="4", c="4", d="4", e="2", f="2", g="2", h="2", i="2")),
+                ("stitches", 14, dict(a="1", b="3", c="2", d="4", e="2", f="2", g="2", h="2", i="2")),
+                ("stitches", 20, dict(a="0 spent", b="2", c="0 spent", d="2", e="0 spent", f="2", g="2", h="2",
+                                      i="2")),
+                ("k5", 11, dict(A="3", B="4", C="3", D="2", E="2")),
+                ("k5", 19, dict(A="0 spent", B="0 spent", C="0 spent", D="0 spent", E="0 spent"))]:
+            with self.subTest(page=page, step=step):
+                self.open(page, step)
+                self.assertEqual(self.extras()["counts"], counts)
+
+    def test_the_method_highlights_the_part_of_each_kind_of_step(self):
+        for step, part in METHOD_PARTS:
+            with self.subTest(step=step):
+                self.open("stitches", step)
+                self.assertEqual(self.extras()["parts"], [part])
+
+    def test_the_last_step_ends_with_eulersolvers_report(self):
+        self.open("k5", 19)
+        self.assertTrue(self.state()["narration"].endswith(lines(
+            "", "*" * 55, "One Euler circuit found in the graph from the file k5.txt", "*" * 55, "",
+            "A", "E", "D", "C", "E", "B", "D", "A", "C", "B", "A", "", "")))
+        self.open("koenigsberg", 12)
+        self.assertTrue(self.state()["narration"].endswith(
+            "\nNo Euler circuit found in the graph from the file koenigsberg.txt\n"))
+
+    def test_a_prediction_is_told_right_or_wrong_with_its_reason_and_counted(self):
+        # K5 at D after two edges: D's list is A B C, and the walk leaves by C, the last.
+        self.open("k5", 10)
+        body = self.browser.find_element(By.TAG_NAME, "body")
+        predict = self.browser.find_element(By.ID, "predict")
+        predict.send_keys(Keys.ENTER)
+        self.assertEqual(predict.get_attribute("aria-pressed"), "true")
+        self.assertEqual(self.extras()["choices"], ["1. D \u2013 A", "2. D \u2013 B", "3. D \u2013 C"])
+        self.assertEqual(self.extras()["tally"], "Right 0 of 0")
+        body.send_keys("3")
+        extras = self.extras()
+        self.assertEqual(extras["verdict"], "Right: the walk leaves D by the last name in its list of unused "
+                                            "neighbours, C (the list now: A, B, C): the order of the file decides.")
+        self.assertEqual((extras["tally"], self.state()["position"]), ("Right 1 of 1", "Step 11 of 19"))
+        # At C the list is A B E: a click on the edge to A in the drawing is wrong.
+        self.assertEqual(extras["choices"], ["1. C \u2013 A", "2. C \u2013 B", "3. C \u2013 E"])
+        edge = self.browser.execute_script("""
+            const nameOf = (id) => document.querySelector("#n" + id.slice(1) + " text").textContent;
+            return [...document.querySelectorAll("g.edge")].find((edge) =>
+              edge.querySelector("title").textContent.split("--").map(nameOf).sort().join("-") === "A-C");""")
+        webdriver.ActionChains(self.browser).move_to_element(edge.find_element(By.CSS_SELECTOR, ".hit")).click().perform()
+        extras = self.extras()
+        self.assertEqual(extras["verdict"], "Not C \u2013 A: the walk leaves C by the last name in its list of unused "
+                                            "neighbours, E (the list now: A, B, E): the order of the file decides.")
+        self.assertEqual((extras["tally"], self.state()["position"]), ("Right 1 of 2", "Step 12 of 19"))
+        # On stitches.txt, walk 2 at c picks from c's unused edges by Tab and Enter.
+        self.open("stitches", 16)
+        self.browser.find_element(By.ID, "predict").send_keys(Keys.ENTER)
+        self.assertEqual(self.extras()["choices"], ["1. c \u2013 d", "2. c \u2013 e"])
+        self.browser.switch_to.active_element.send_keys(Keys.TAB, Keys.TAB, Keys.ENTER)
+        self.assertEqual(self.extras()["tally"], "Right 1 of 1")
+        self.assertEqual(self.state()["caption"], "Walk 2, edge 1: c \u2013 e")
+
+    def test_zoom_by_keys_and_buttons(self):
+        self.open("k5", 11)
+        body = self.browser.find_element(By.TAG_NAME, "body")
+        steps = [(lambda: body.send_keys("+"), "1.600"), (lambda: self.browser.find_element(By.ID, "zoomin").click(),
+                 "2.560"), (lambda: body.send_keys("-"), "1.600"),
+                 (lambda: self.browser.find_element(By.ID, "zoomreset").click(), "1.000"),
+                 (lambda: self.browser.find_element(By.ID, "zoomin").click(), "1.600"),
+                 (lambda: self.browser.find_element(By.ID, "zoomout").click(), "1.000"),
+                 (lambda: body.send_keys("+", "+", "0"), "1.000")]
+        for action, zoom in steps:
+            action()
+            self.assertEqual(self.extras()["zoom"], zoom)
+        # Zoomed in, the view follows the walk to a vertex out of sight.
+        body.send_keys("+", "+", "+", "+")
+        for _ in range(8):
+            body.send_keys(Keys.ARROW_RIGHT)
+            inside = self.browser.execute_script("""
+                const node = document.querySelector("g.node.here ellipse").getBoundingClientRect();
+                const view = document.querySelector("#drawing svg").getBoundingClientRect();
+                return node.left >= view.left && node.right <= view.right && node.top >= view.top &&
+                  node.bottom <= view.bottom;""")
+            self.assertTrue(inside, self.state()["position"])
+            if self.state()["position"] == "Step 18 of 19":
+                break
+
+    def test_a_phone_shows_the_drawing_and_the_solution_together_in_type_of_14_px_or_more(self):
+        self.viewport(390, 844)
+        try:
+            for page, step in [("stitches", 20), ("k5", 11)]:
+                with self.subTest(page=page, step=step):
+                    self.open(page, step)
+                    layout = self.browser.execute_script("""
+                        const inside = (element) => { const r = element.getBoundingClientRect();
+                          return r.top >= 0 && r.left >= 0 && r.bottom <= innerHeight && r.right <= innerWidth &&
+                            r.height > 0; };
+                        const small = [...document.querySelectorAll("#panel *, #key")].filter((element) =>
+                          element.offsetParent !== null && [...element.childNodes].some((child) =>
+                            child.nodeType === 3 && child.textContent.trim() !== "") &&
+                          parseFloat(getComputedStyle(element).fontSize) < 14).map((element) => element.id ||
+                          element.tagName);
+                        return {drawing: inside(document.querySelector("#drawing svg")),
+                          solution: inside(document.getElementById("solution")), small};""")
+                    self.assertEqual(layout, {"drawing": True, "solution": True, "small": []})
+        finally:
+            self.viewport(1280, 800)
 
     def test_the_keyboard_steps_and_the_fragment_follows(self):
         self.open("stitches", 16)
@@ -202,7 +375,7 @@ class PageInChromium(unittest.TestCase):
         self.assertEqual((play.text, play.get_attribute("aria-pressed")), ("Play", "false"))
 
     def test_no_request_beyond_the_file_and_no_script_error(self):
-        for page in ["stitches", "koenigsberg", "hostile"] + OUTCOMES:
+        for page in ["stitches", "koenigsberg", "hostile", "k5"] + OUTCOMES:
             with self.subTest(page=page):
                 url = self.open(page, 3)
                 body = self.browser.find_element(By.TAG_NAME, "body")
