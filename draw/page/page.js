@@ -342,7 +342,7 @@
   const whole = svg.viewBox.baseVal ? { x: svg.viewBox.baseVal.x, y: svg.viewBox.baseVal.y,
     w: svg.viewBox.baseVal.width, h: svg.viewBox.baseVal.height } : null;
   let view = whole && { ...whole };
-  const zoomStep = 1.6, zoomMost = 20;
+  const zoomStep = 2, zoomMost = 20;
   function setView(next) {
     if (!whole) return;
     const w = Math.min(whole.w, Math.max(whole.w / zoomMost, next.w));

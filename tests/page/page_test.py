@@ -286,17 +286,17 @@ class PageInChromium(unittest.TestCase):
     def test_zoom_by_keys_and_buttons(self):
         self.open("k5", 11)
         body = self.browser.find_element(By.TAG_NAME, "body")
-        steps = [(lambda: body.send_keys("+"), "1.600"), (lambda: self.browser.find_element(By.ID, "zoomin").click(),
-                 "2.560"), (lambda: body.send_keys("-"), "1.600"),
+        steps = [(lambda: body.send_keys("+"), "2.000"), (lambda: self.browser.find_element(By.ID, "zoomin").click(),
+                 "4.000"), (lambda: body.send_keys("-"), "2.000"),
                  (lambda: self.browser.find_element(By.ID, "zoomreset").click(), "1.000"),
-                 (lambda: self.browser.find_element(By.ID, "zoomin").click(), "1.600"),
+                 (lambda: self.browser.find_element(By.ID, "zoomin").click(), "2.000"),
                  (lambda: self.browser.find_element(By.ID, "zoomout").click(), "1.000"),
                  (lambda: body.send_keys("+", "+", "0"), "1.000")]
         for action, zoom in steps:
             action()
             self.assertEqual(self.extras()["zoom"], zoom)
         # Zoomed in, the view follows the walk to a vertex out of sight.
-        body.send_keys("+", "+", "+", "+")
+        body.send_keys("+", "+")
         for _ in range(8):
             body.send_keys(Keys.ARROW_RIGHT)
             inside = self.browser.execute_script("""
