@@ -307,7 +307,7 @@
     if (shownMarks.length > 0) ui.solution.scrollTop = shownMarks[0].offsetTop - ui.solution.clientHeight / 3;
   }
 
-  let current = 0;
+  let current = 0, shownAbout = null;
   function show(index) {
     current = Math.max(0, Math.min(steps.length - 1, index));
     const step = steps[current];
@@ -331,6 +331,7 @@
     for (const button of [ui.first, ui.previous]) button.setAttribute("aria-disabled", String(current === 0));
     for (const button of [ui.next, ui.last]) button.setAttribute("aria-disabled", String(current === steps.length - 1));
     if (current === steps.length - 1) pause();
+    shownAbout = about;
     follow(about);
     ask(step);
     const fragment = "#step=" + (current + 1);
@@ -388,8 +389,11 @@
     if (left >= view.x && right <= view.x + view.w && top >= view.y && bottom <= view.y + view.h) return;
     setView({ x: (left + right) / 2 - view.w / 2, y: (top + bottom) / 2 - view.h / 2, w: view.w, h: view.h });
   }
-  byId("zoomin").addEventListener("click", () => zoomBy(zoomStep));
-  byId("zoomout").addEventListener("click", () => zoomBy(1 / zoomStep));
+  // The buttons and keys zoom about the middle, and keep the step in sight.
+  const zoomIn = () => { zoomBy(zoomStep); follow(shownAbout); };
+  const zoomOut = () => { zoomBy(1 / zoomStep); follow(shownAbout); };
+  byId("zoomin").addEventListener("click", zoomIn);
+  byId("zoomout").addEventListener("click", zoomOut);
   byId("zoomreset").addEventListener("click", resetView);
   svg.addEventListener("wheel", (event) => {
     event.preventDefault();
@@ -557,7 +561,7 @@
     if (event.altKey || event.ctrlKey || event.metaKey || (event.shiftKey && event.key !== "+")) return;
     const tag = event.target.tagName;
     if (tag === "INPUT" || tag === "SELECT") return;
-    const zooms = { "+": () => zoomBy(zoomStep), "=": () => zoomBy(zoomStep), "-": () => zoomBy(1 / zoomStep), "0": resetView };
+    const zooms = { "+": zoomIn, "=": zoomIn, "-": zoomOut, "0": resetView };
     if (event.key in zooms) {
       event.preventDefault();
       zooms[event.key]();
