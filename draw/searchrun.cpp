@@ -2,8 +2,9 @@
 
 #include <new>
 #include <ostream>
+#include <sstream>
 
-#include "characters.h"
+#include "console.h"
 #include "eulersolver.h"
 
 namespace {
@@ -51,11 +52,13 @@ bool narrateGraphFile(const std::string& fileName, SearchTrace& trace, Narration
   return opened;
 }
 
-// The console's report, src/console.cpp, line for line.
 std::string consoleReport(const SearchTrace& trace, const std::string& fileName) {
-  if (trace.outcome != SearchTrace::Outcome::eulerCircuit) return "No Euler circuit found in the graph from the file " + fileName + "\n";
-  const std::string stars(consoleStars);
-  std::string report = "\n" + stars + "\nOne Euler circuit found in the graph from the file " + fileName + "\n" + stars + "\n\n";
-  for (const std::size_t vertex : trace.circuit) report.append(trace.vertices[vertex].name).push_back('\n');
-  return report + "\n\n";
+  std::ostringstream report;
+  {
+    Narration out(report);
+    writeReport(out, fileName, trace.outcome == SearchTrace::Outcome::eulerCircuit, [&] {
+      for (const std::size_t vertex : trace.circuit) out.putLine(trace.vertices[vertex].name);
+    });
+  }
+  return report.str();
 }

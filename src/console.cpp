@@ -21,6 +21,20 @@ DialogueEnd runDialogue(BufferedInput& in, Narration& out, std::ostream& errors)
 
 }  // namespace
 
+void writeReport(Narration& out, const std::string& fileName, bool found, const std::function<void()>& printCircuit) {
+  if (!found) {
+    out << "No Euler circuit found in the graph from the file " << fileName << lineBreak;
+    return;
+  }
+  out << lineBreak
+      << consoleStars << lineBreak
+      << "One Euler circuit found in the graph from the file " << fileName << lineBreak
+      << consoleStars << lineBreak
+      << lineBreak;
+  printCircuit();
+  out << lineBreak << lineBreak;
+}
+
 bool readFileName(BufferedInput& in, std::string& fileName) {
   fileName.clear();
   while (isWhiteSpace(in.peek())) in.take(1);
@@ -61,17 +75,8 @@ DialogueEnd runDialogue(BufferedInput& in, Narration& out, std::ostream& errors)
     try {
       // Whatever this pass queued is written before a failure is told.
       const Narration::Operation pass(out);
-      if (mySolver.solveGraphFile(fileName)) {
-        out << lineBreak
-            << consoleStars << lineBreak
-            << "One Euler circuit found in the graph from the file " << fileName << lineBreak
-            << consoleStars << lineBreak
-            << lineBreak;
-        mySolver.printCircuit();
-        out << lineBreak << lineBreak;
-      } else {
-        out << "No Euler circuit found in the graph from the file " << fileName << lineBreak;
-      }
+      const bool found = mySolver.solveGraphFile(fileName);
+      writeReport(out, fileName, found, [&] { mySolver.printCircuit(); });
     } catch (const ReadFailure& failure) {
       errors << "eulersolver: cannot read " << fileName << ": " << std::strerror(failure.error) << '\n';
       return DialogueEnd::readFailed;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <iosfwd>
 #include <string>
 
 class BufferedInput;
+class Narration;
 
 /// The bytes of standard input read at a time.
 inline constexpr std::size_t standardInputBlock = 1 << 16;
@@ -16,6 +18,11 @@ enum class DialogueEnd {
   readFailed,    ///< reading standard input or a graph file failed; told on the error stream
   outOfMemory,   ///< memory ran out; told on the error stream
 };
+
+/// Writes the report that ends a pass for the graph file `fileName`: when `found`, a title between
+/// rows of asterisks and the circuit, which `printCircuit` prints a name a line; else one line
+/// saying that no Euler circuit was found.
+void writeReport(Narration& out, const std::string& fileName, bool found, const std::function<void()>& printCircuit);
 
 /// Reads the next file name from `in`: skips white space, then takes everything up to the next
 /// white space, NUL byte or end of input. Returns false when no name begins there (the input has
