@@ -166,8 +166,9 @@
   const shownNode = data.names.map(() => "");
   const shownCount = data.names.map(() => null);
   let shownWalks = -1, shownSolution = null, shownMarks = [];
-  // The walk each edge was taken by at the step shown, or -1.
-  let walkOf = new Int32Array(data.edges.length);
+  // The walk each edge was taken by at the step shown, or -1, and how many edges of each vertex's
+  // list no walk has taken yet.
+  let walkOf = new Int32Array(data.edges.length), unused = [];
 
   // Whether the step's walk is being made: its edges so far carry their places in it.
   const inWalk = (step) => step.kind === "edge" || step.kind === "examine" || step.kind === "begin" ||
@@ -184,11 +185,19 @@
     solutionOf(step.solution).edges.forEach((edge, k) => { place[edge] = k + 1; });
     const walking = inWalk(step);
     const inThisWalk = new Int32Array(data.edges.length);
-    if (walking) data.walks[step.walk].edges.slice(0, step.taken).forEach((edge, k) => { inThisWalk[edge] = k + 1; });
+    if (walking) {
+      const edges = data.walks[step.walk].edges;
+      for (let k = 0; k < step.taken; k++) inThisWalk[edges[k]] = k + 1;
+    }
+    unused = data.lists.map((list) => list.length);
     const marked = new Set(about.edges);
-    data.edges.forEach((_, edge) => {
+    data.edges.forEach(([tail, head], edge) => {
       let classes = "edge";
-      if (walkOf[edge] >= 0) classes += " taken w" + (walkOf[edge] % data.walkColours);
+      if (walkOf[edge] >= 0) {
+        classes += " taken w" + (walkOf[edge] % data.walkColours);
+        unused[tail]--;
+        unused[head]--;
+      }
       const walkNumber = place[edge] === 0 ? inThisWalk[edge] : 0;
       if (walkNumber > 0) classes += " walking";
       if (place[edge] > 0 || walkNumber > 0) classes += " numbered";
@@ -206,20 +215,8 @@
     });
   }
 
-  // How many edges of each vertex's list no walk has taken yet.
-  function unusedCounts() {
-    const unused = data.lists.map((list) => list.length);
-    walkOf.forEach((walk, edge) => {
-      if (walk < 0) return;
-      unused[data.edges[edge][0]]--;
-      unused[data.edges[edge][1]]--;
-    });
-    return unused;
-  }
-
   function drawNodes(step, about) {
     const marked = new Set(about.nodes);
-    const unused = unusedCounts();
     data.names.forEach((_, node) => {
       let classes = marked.has(node) ? "node mark" : "node";
       if (node === about.here) classes += " here";
