@@ -161,8 +161,8 @@
 
   // Class and label of every edge, class of every node and its count of unused edges, as last
   // shown: only changes are applied.
-  const shownEdge = data.edges.map(() => "");
-  const shownLabel = data.edges.map(() => null);
+  const shownEdge = new Int32Array(data.edges.length).fill(-1);
+  const shownLabel = new Int32Array(data.edges.length).fill(-1);
   const shownNode = data.names.map(() => "");
   const shownCount = data.names.map(() => null);
   let shownWalks = -1, shownSolution = null, shownMarks = [];
@@ -191,28 +191,35 @@
     }
     unused = data.lists.map((list) => list.length);
     const marked = new Set(about.edges);
-    data.edges.forEach(([tail, head], edge) => {
-      let classes = "edge";
-      if (walkOf[edge] >= 0) {
-        classes += " taken w" + (walkOf[edge] % data.walkColours);
-        unused[tail]--;
-        unused[head]--;
+    const markedClass = ["read", "current", "stitched", "repaired"].indexOf(about.edgeClass) + 1;
+    const later = walking && step.walk > 0;
+    // An edge's classes and label are kept as numbers, and made into text only when they change:
+    // most steps change two edges of thousands.
+    for (let edge = 0; edge < data.edges.length; edge++) {
+      const walk = walkOf[edge];
+      if (walk >= 0) {
+        unused[data.edges[edge][0]]--;
+        unused[data.edges[edge][1]]--;
       }
       const walkNumber = place[edge] === 0 ? inThisWalk[edge] : 0;
-      if (walkNumber > 0) classes += " walking";
-      if (place[edge] > 0 || walkNumber > 0) classes += " numbered";
-      if (walking && step.walk > 0 && place[edge] > 0) classes += " earlier";
-      if (marked.has(edge)) classes += " " + about.edgeClass;
-      if (edgeOf[edge] && shownEdge[edge] !== classes) {
+      const key = (walk + 1) * 64 + (walkNumber > 0 ? 1 : 0) + (place[edge] > 0 || walkNumber > 0 ? 2 : 0) +
+        (later && place[edge] > 0 ? 4 : 0) + (marked.has(edge) ? 8 * markedClass : 0);
+      if (edgeOf[edge] && shownEdge[edge] !== key) {
+        let classes = "edge";
+        if (walk >= 0) classes += " taken w" + (walk % data.walkColours);
+        if (walkNumber > 0) classes += " walking";
+        if (place[edge] > 0 || walkNumber > 0) classes += " numbered";
+        if (later && place[edge] > 0) classes += " earlier";
+        if (marked.has(edge)) classes += " " + about.edgeClass;
         edgeOf[edge].setAttribute("class", classes);
-        shownEdge[edge] = classes;
+        shownEdge[edge] = key;
       }
-      const label = place[edge] > 0 ? String(place[edge]) : walkNumber > 0 ? String(walkNumber) : "";
+      const label = place[edge] > 0 ? place[edge] : walkNumber;
       if (labelOf[edge] && shownLabel[edge] !== label) {
-        labelOf[edge].textContent = label;
+        labelOf[edge].textContent = label > 0 ? String(label) : "";
         shownLabel[edge] = label;
       }
-    });
+    }
   }
 
   function drawNodes(step, about) {
@@ -445,7 +452,8 @@
       for (let k = 0; k < taken; k++) {
         const [tail, head] = data.edges[edges[k]];
         if (tail === vertex) list.pop();
-        if (head === vertex) list.splice(list.indexOf(tail), 1);
+        const at = head === vertex ? list.indexOf(tail) : -1;
+        if (at >= 0) list.splice(at, 1);
       }
     }
     return list;
