@@ -20,27 +20,25 @@ Point bezierPoint(const Point* p, double t) {
           u * u * u * p[0].y + 3 * u * u * t * p[1].y + 3 * u * t * t * p[2].y + t * t * t * p[3].y};
 }
 
+// Splits the cubic piece `q` at its parameter t (de Casteljau): `left` gets the part before t,
+// `right` the part after.
+void splitAt(const Point* q, double t, Point* left, Point* right) {
+  const Point ab = lerp(q[0], q[1], t), bc = lerp(q[1], q[2], t), cd = lerp(q[2], q[3], t);
+  const Point abc = lerp(ab, bc, t), bcd = lerp(bc, cd, t);
+  const Point m = lerp(abc, bcd, t);
+  const Point before[4] = {q[0], ab, abc, m}, after[4] = {m, bcd, cd, q[3]};
+  for (int k = 0; k < 4; ++k) {
+    left[k] = before[k];
+    right[k] = after[k];
+  }
+}
+
 // The part of one cubic piece between its parameters a and b.
 void subPiece(const Point* p, double a, double b, std::vector<Point>& out, bool first) {
   // Split at b and keep the left part, then split that at a / b and keep the right.
-  Point q[4] = {p[0], p[1], p[2], p[3]};
-  {
-    const Point ab = lerp(q[0], q[1], b), bc = lerp(q[1], q[2], b), cd = lerp(q[2], q[3], b);
-    const Point abc = lerp(ab, bc, b), bcd = lerp(bc, cd, b);
-    const Point m = lerp(abc, bcd, b);
-    q[1] = ab;
-    q[2] = abc;
-    q[3] = m;
-  }
-  const double s = b > 0 ? a / b : 0;
-  {
-    const Point ab = lerp(q[0], q[1], s), bc = lerp(q[1], q[2], s), cd = lerp(q[2], q[3], s);
-    const Point abc = lerp(ab, bc, s), bcd = lerp(bc, cd, s);
-    const Point m = lerp(abc, bcd, s);
-    q[0] = m;
-    q[1] = bcd;
-    q[2] = cd;
-  }
+  Point left[4], right[4], q[4];
+  splitAt(p, b, left, right);
+  splitAt(left, b > 0 ? a / b : 0, right, q);
   for (int k = first ? 0 : 1; k < 4; ++k) out.push_back(q[k]);
 }
 

@@ -164,6 +164,33 @@ Ids someReached(VertexId vertexCount, std::mt19937& random) {
   return reached;
 }
 
+// Every list of `graph` is its plain list in `expected`: its names, its degree, its last name.
+void expectListsAre(const WalkableGraph& graph, const std::vector<Ids>& expected, VertexId vertexCount) {
+  for (VertexId id = 0; id < vertexCount; ++id) {
+    ASSERT_EQ(listOf(graph, id), expected[id]) << id;
+    ASSERT_EQ(graph.degree(id), expected[id].size()) << id;
+    if (!expected[id].empty()) {
+      ASSERT_EQ(graph.lastNeighbor(id), expected[id].back()) << id;
+    }
+  }
+}
+
+// In `graph` and in its plain lists alike: removes the edge u-v, which may be listed on one side,
+// both or neither, or takes the walk's step from u, by the last name of its list.
+void removeOrStep(WalkableGraph& graph, std::vector<Ids>& expected, VertexId u, VertexId v, bool removal) {
+  if (removal) {
+    bool removed = eraseFirst(expected[u], v);
+    removed = eraseFirst(expected[v], u) || removed;
+    ASSERT_EQ(graph.removeEdge(u, v), removed) << u << ' ' << v;
+  } else if (!expected[u].empty()) {
+    const VertexId next = graph.lastNeighbor(u);
+    ASSERT_EQ(next, expected[u].back());
+    eraseFirst(expected[u], next);
+    eraseFirst(expected[next], u);
+    ASSERT_TRUE(graph.removeEdge(u, next));
+  }
+}
+
 // Random multigraphs with loops and parallel edges, some listed one way only, some vertices of
 // high degree: lists read anew while they are read, then a graph made of them as read or
 // repaired, then removals of edges listed any way and the walk's steps, compared after each with
@@ -188,31 +215,12 @@ TEST(WalkableGraph, EveryOperationMatchesPlainLists) {
     const Ids reached = someReached(vertexCount, random);
     if (repair) listBack(expected, reached);
     WalkableGraph graph = repair ? repaired(lists, reached) : WalkableGraph::asRead(lists);
-    const auto compare = [&] {
-      for (VertexId id = 0; id < vertexCount; ++id) {
-        ASSERT_EQ(listOf(graph, id), expected[id]) << id;
-        ASSERT_EQ(graph.degree(id), expected[id].size()) << id;
-        if (!expected[id].empty()) {
-          ASSERT_EQ(graph.lastNeighbor(id), expected[id].back()) << id;
-        }
-      }
-    };
-    compare();
+    ASSERT_NO_FATAL_FAILURE(expectListsAre(graph, expected, vertexCount));
     for (int step = 0; step < 800; ++step) {
       const VertexId u = someVertex();
-      if (random() % 8 < 2) {  // an edge that may be listed on one side, both or neither
-        const VertexId v = someVertex();
-        bool removed = eraseFirst(expected[u], v);
-        removed = eraseFirst(expected[v], u) || removed;
-        ASSERT_EQ(graph.removeEdge(u, v), removed) << u << ' ' << v;
-      } else if (!expected[u].empty()) {  // the walk's step
-        const VertexId v = graph.lastNeighbor(u);
-        ASSERT_EQ(v, expected[u].back());
-        eraseFirst(expected[u], v);
-        eraseFirst(expected[v], u);
-        ASSERT_TRUE(graph.removeEdge(u, v));
-      }
-      compare();
+      const bool removal = random() % 8 < 2;
+      ASSERT_NO_FATAL_FAILURE(removeOrStep(graph, expected, u, removal ? someVertex() : u, removal));
+      ASSERT_NO_FATAL_FAILURE(expectListsAre(graph, expected, vertexCount));
     }
   }
 }
@@ -232,28 +240,12 @@ TEST(WalkableGraph, ListingBackMatchesPlainLists) {
     const Ids reached = someReached(vertexCount, random);
     listBack(expected, reached);
     WalkableGraph graph = repaired(lists, reached);
-    const auto compare = [&] {
-      for (VertexId id = 0; id < vertexCount; ++id) {
-        ASSERT_EQ(listOf(graph, id), expected[id]) << id;
-        ASSERT_EQ(graph.degree(id), expected[id].size()) << id;
-      }
-    };
-    compare();
+    ASSERT_NO_FATAL_FAILURE(expectListsAre(graph, expected, vertexCount));
     for (int step = 0; step < 300; ++step) {
       const VertexId u = someVertex();
-      if (random() % 6 == 0) {
-        const VertexId v = someVertex();
-        bool removed = eraseFirst(expected[u], v);
-        removed = eraseFirst(expected[v], u) || removed;
-        ASSERT_EQ(graph.removeEdge(u, v), removed) << u << ' ' << v;
-      } else if (!expected[u].empty()) {
-        const VertexId v = graph.lastNeighbor(u);
-        ASSERT_EQ(v, expected[u].back());
-        eraseFirst(expected[u], v);
-        eraseFirst(expected[v], u);
-        ASSERT_TRUE(graph.removeEdge(u, v));
-      }
-      compare();
+      const bool removal = random() % 6 == 0;
+      ASSERT_NO_FATAL_FAILURE(removeOrStep(graph, expected, u, removal ? someVertex() : u, removal));
+      ASSERT_NO_FATAL_FAILURE(expectListsAre(graph, expected, vertexCount));
     }
   }
 }
