@@ -1,0 +1,467 @@
+#!/usr/bin/python3
+"""The page in the browser, eulersolver.html, in headless Chromium through Selenium: its narration
+byte for byte against the native eulersolver's for the same file name, on the examples and on
+random graphs, opened, typed, picked and shared; the step-through and eulerdraw's refusals; bad
+links; hostile names; no request; running out of memory; Stop; a long narration; the layouts.
+
+Usage: page_test.py PAGE EULERSOLVER EULERDRAW SOURCE_DIR SCREENSHOT_DIR [CHROMIUM CHROMEDRIVER]
+"""
+import base64
+import os
+import random
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import zlib
+
+from PIL import Image, ImageStat
+from selenium import webdriver
+from selenium.webdriver.chrome.options import Options
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import Select
+
+PAGE, EULERSOLVER, EULERDRAW, SOURCE_DIR, SCREENSHOT_DIR = (os.path.abspath(argument) for argument in sys.argv[1:6])
+CHROMIUM, CHROMEDRIVER = sys.argv[6:8] if len(sys.argv) > 7 else ("/usr/bin/chromium", "/usr/bin/chromedriver")
+EXAMPLES = os.path.join(SOURCE_DIR, "examples")
+URL = "file://" + PAGE
+
+# The bytes of the last run's narration, and of the file it ran.
+LAST_RUN = """
+const run = window.eulerPage.lastRun;
+const text = (bytes) => { let s = ""; for (const b of bytes) s += String.fromCharCode(b); return btoa(s); };
+return run && {name: run.name, output: text(run.output), file: text(run.file), status: run.status,
+               messages: run.messages};
+"""
+
+
+def example(name):
+    with open(os.path.join(EXAMPLES, name), "rb") as graph:
+        return graph.read()
+
+
+def native(name, data, program=None):
+    """What eulersolver writes when the user types `name` and a file of that name holds `data`; or
+    what `program` with the file's name after it writes and tells, and its status."""
+    with tempfile.TemporaryDirectory() as directory:
+        if name and "/" not in name and name not in (".", ".."):
+            with open(os.path.join(directory, name), "wb") as graph:
+                graph.write(data)
+        if program:
+            ran = subprocess.run(program + [name], cwd=directory, capture_output=True)
+            return ran.stdout, ran.stderr.decode(), ran.returncode
+        return subprocess.run([EULERSOLVER], input=name.encode() + b"\n", cwd=directory, capture_output=True,
+                              check=True).stdout
+
+
+# Random graphs of several kinds, small and seeded: every name is a word of the graph file's syntax
+# or a stray byte, every list an order the walk depends on.
+def random_graph(chooser, kind):
+    vertices = chooser.randint(1, 9)
+    if kind == "names":
+        pool = ['"New York"', '"a b"', "1.5", "v.2", "-", ",", "M\xfcnchen", "v_1", "\u00e9t\u00e9", '"q"', "x" * 40,
+                "A", "a", '"<b>"', "#", "\u2028"]
+        names = chooser.sample(pool, min(vertices, len(pool)))
+    else:
+        names = ["v%d" % k for k in range(vertices)]
+    lists = {name: [] for name in names}
+    for _ in range(chooser.randint(0, 3 * len(names))):
+        a, b = chooser.choice(names), chooser.choice(names)
+        if a == b and kind not in ("loops", "names"):
+            continue
+        repeats = 2 if kind == "loops" and chooser.random() < 0.3 else 1
+        for _ in range(repeats):
+            lists[a].append(b)
+            if kind != "one_sided" or chooser.random() < 0.3:
+                lists[b].append(a)
+    if kind == "even":  # close every odd vertex's degree in pairs, so that many have a circuit
+        odd = [name for name in names if len(lists[name]) % 2]
+        for a, b in zip(odd[::2], odd[1::2]):
+            lists[a].append(b)
+            lists[b].append(a)
+    for name in names:
+        chooser.shuffle(lists[name])
+    rows = [name + chooser.choice([" : ", ":", " ", "\t:\t"]) + " ".join(lists[name]) for name in names]
+    count = str(len(rows))
+    text = [count] + rows
+    if kind == "bad_lines":
+        count = chooser.choice([str(len(rows) - 1), str(len(rows) + 3), "x", "", "-2", "99999999999"])
+        text = [count] + rows
+        for _ in range(chooser.randint(1, 3)):
+            text.insert(chooser.randint(1, len(text)), chooser.choice(["", "   ", ":", "a : : b", "::", '"unclosed']))
+    ending = chooser.choice(["\n", "\r\n"]) if kind == "bad_lines" else "\n"
+    data = ending.join(text).encode() + chooser.choice([ending.encode(), b""])
+    if kind == "bad_lines" and chooser.random() < 0.5:
+        at = chooser.randint(0, len(data))
+        data = data[:at] + chooser.choice([b"\xff", b"\x00", b"\xc3", b"\x80\x80"]) + data[at:]
+    return data
+
+
+KINDS = ["even", "odd", "one_sided", "loops", "bad_lines", "names"]
+FILE_NAMES = ["g.txt", "graph", "\u00fcber.txt", "<b>x.txt", "it's \"q\".txt", "a b.txt", "-n", "x" * 40 + ".txt",
+              ".hidden", "v1.2.3"]
+
+
+def random_graphs(count, seed=2026):
+    chooser = random.Random(seed)
+    return [("%s-%d" % (KINDS[k % len(KINDS)], k), chooser.choice(FILE_NAMES), random_graph(chooser, KINDS[k % len(KINDS)]))
+            for k in range(count)]
+
+
+def eulerian_graph(edges, seed):
+    """One closed walk over `edges` edges through edges/5 vertices: every degree even, connected,
+    and a narration of some megabytes with many walks stitched in."""
+    chooser = random.Random(seed)
+    count = max(3, edges // 5)
+    walk = [0]
+    for _ in range(edges - 1):
+        vertex = chooser.randrange(count)
+        while vertex == walk[-1]:
+            vertex = chooser.randrange(count)
+        walk.append(vertex)
+    while walk[-1] == 0:
+        walk[-1] = chooser.randrange(1, count)
+    lists = [[] for _ in range(count)]
+    for k in range(edges):
+        a, b = walk[k], walk[(k + 1) % edges]
+        lists[a].append(b)
+        lists[b].append(a)
+    return ("%d\n" % count + "".join("v%d : %s\n" % (k, " ".join("v%d" % n for n in neighbours))
+                                     for k, neighbours in enumerate(lists))).encode()
+
+
+class PageInChromium(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.directory = tempfile.TemporaryDirectory()
+        cls.downloads = os.path.join(cls.directory.name, "downloads")
+        os.makedirs(cls.downloads)
+        options = Options()
+        options.binary_location = CHROMIUM
+        for argument in ["--headless=new", "--no-sandbox", "--window-size=1366,768"]:
+            options.add_argument(argument)
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
+        cls.browser = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+        cls.browser.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": cls.downloads})
+        cls.viewport(1366, 768)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+        cls.directory.cleanup()
+
+    @classmethod
+    def viewport(cls, width, height):
+        cls.browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 1, "mobile": width < 600})
+
+    def load(self, fragment=""):
+        """Opens the page afresh, drops the logs so far, and waits for the run it starts with."""
+        self.browser.get("about:blank")
+        self.browser.get_log("browser")
+        self.browser.get_log("performance")
+        self.browser.get(URL + fragment)
+        self.wait_for_runs()
+
+    def wait_for_runs(self, seconds=60):
+        """Until every run asked for has ended, the narration and the drawing."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if self.browser.execute_script(
+                    "return window.eulerPage && eulerPage.started > 0 && eulerPage.finished === eulerPage.started"):
+                return
+            time.sleep(0.02)
+        self.fail("the page did not finish its run: " + self.text("status"))
+
+    def text(self, element_id):
+        return self.browser.execute_script("return document.getElementById(arguments[0]).textContent", element_id)
+
+    def last_run(self):
+        run = self.browser.execute_script(LAST_RUN)
+        for key in ("output", "file"):
+            run[key] = base64.b64decode(run[key])
+        return run
+
+    def open_file(self, name, data):
+        """Opens a file of that name and those bytes through the page's file input, and waits for its run."""
+        folder = tempfile.mkdtemp(dir=self.directory.name)
+        path = os.path.join(folder, name)
+        with open(path, "wb") as graph:
+            graph.write(data)
+        started = self.browser.execute_script("return eulerPage.started")
+        self.browser.find_element(By.ID, "open").send_keys(path)
+        deadline = time.monotonic() + 30
+        while self.browser.execute_script("return eulerPage.started") == started and time.monotonic() < deadline:
+            time.sleep(0.01)
+        self.wait_for_runs()
+
+    def errors(self):
+        return [entry for entry in self.browser.get_log("browser") if entry["level"] == "SEVERE"]
+
+    def steps_position(self):
+        """The position that eulerdraw's page in the frame shows, read inside the frame."""
+        self.browser.switch_to.frame(self.browser.find_element(By.ID, "steps"))
+        try:
+            return self.browser.execute_script("return document.getElementById('position').textContent")
+        finally:
+            self.browser.switch_to.default_content()
+
+    def test_every_example_narrates_as_eulersolver_does_and_steps_through(self):
+        self.load()
+        for name in sorted(os.listdir(EXAMPLES)):
+            with self.subTest(example=name):
+                Select(self.browser.find_element(By.ID, "examples")).select_by_value(name)
+                self.wait_for_runs()
+                expected = native(name, example(name))
+                run = self.last_run()
+                self.assertEqual((run["name"], run["status"]), (name, 0))
+                self.assertEqual(run["output"], expected)
+                self.assertEqual(self.text("narration"), expected.decode("utf-8", "replace"))
+                self.assertRegex(self.steps_position(), r"^Step 1 of \d+$")
+        self.assertEqual(self.errors(), [])
+
+    def test_random_graphs_narrate_as_eulersolver_does(self):
+        self.load()
+        differ = []
+        graphs = random_graphs(200)
+        for label, name, data in graphs:
+            self.open_file(name, data)
+            run = self.last_run()
+            if (run["name"], run["file"], run["output"]) != (name, data, native(name, data)):
+                differ.append((label, name, data))
+        self.assertEqual(differ, [], "%d of %d differ" % (len(differ), len(graphs)))
+        self.assertEqual(self.errors(), [])
+
+    def test_an_edited_graph_and_name_run_again(self):
+        self.load()
+        graph = self.browser.find_element(By.ID, "graph")
+        graph.clear()
+        graph.send_keys("3\nx : y z\ny : z x\nz : x y")
+        name = self.browser.find_element(By.ID, "name")
+        name.clear()
+        name.send_keys("mine.txt")
+        self.assertEqual(self.text("kept"), "Edited: the text is the file, in UTF-8.")
+        graph.send_keys(Keys.CONTROL, Keys.ENTER)
+        self.wait_for_runs()
+        self.assertEqual(self.last_run()["output"], native("mine.txt", b"3\nx : y z\ny : z x\nz : x y"))
+        # Once more, with a vertex more, by the button.
+        graph.send_keys(Keys.ENTER, "w")
+        self.browser.find_element(By.ID, "run").click()
+        self.wait_for_runs()
+        self.assertEqual(self.last_run()["output"], native("mine.txt", b"3\nx : y z\ny : z x\nz : x y\nw"))
+
+    def test_a_shared_link_opens_on_the_same_file_byte_for_byte(self):
+        # Carriage returns and a byte that is not UTF-8, which the editor cannot show as they are.
+        data = b"3\r\nA : B C\r\nB : A \xff C\r\nC : A B\r\n"
+        name = "\u00fcber \"quoted\".txt"
+        self.load()
+        self.open_file(name, data)
+        self.assertIn("Run uses the file's own bytes", self.text("kept"))
+        self.browser.find_element(By.ID, "share").click()
+        for _ in range(100):
+            link = self.browser.find_element(By.ID, "link").get_attribute("value")
+            if link:
+                break
+            time.sleep(0.02)
+        self.assertTrue(link.startswith(URL + "#graph="), link)
+        self.browser.get("about:blank")
+        self.browser.get(link)
+        self.wait_for_runs()
+        self.assertEqual(self.browser.find_element(By.ID, "name").get_attribute("value"), name)
+        self.assertEqual(self.browser.find_element(By.ID, "graph").get_attribute("value"),
+                         data.decode("utf-8", "replace").replace("\r\n", "\n"))
+        run = self.last_run()
+        self.assertEqual((run["file"], run["output"]), (data, native(name, data)))
+        self.assertTrue(self.browser.find_element(By.ID, "notice").get_attribute("hidden"))
+
+    def test_a_bad_link_says_why_and_the_page_works(self):
+        def fragment(payload):
+            deflate = zlib.compressobj(wbits=-15)
+            packed = deflate.compress(payload) + deflate.flush()
+            return "#graph=" + base64.urlsafe_b64encode(packed).decode().rstrip("=")
+        cases = [
+            ("#step=3", "This link does not open a graph: it does not end in #graph= and a graph."),
+            ("#graph=a!b", "This link does not open a graph: it does not end in #graph= and a graph."),
+            ("#graph=A", "This link does not open a graph: its graph is not base64url."),
+            ("#graph=AAAAAAAA", "This link does not open a graph: its graph does not decompress: the link is cut short or changed."),
+            (fragment(b"no name here" * 9)[:-8], "This link does not open a graph: its graph does not decompress: the link is cut short or changed."),
+            (fragment(b"no line feed"), "This link does not open a graph: its graph has no file name."),
+        ]
+        for link, message in cases:
+            with self.subTest(link=link):
+                self.load(link)
+                self.assertEqual(self.text("notice"), message + " The page shows an example instead.")
+                self.assertEqual(self.last_run()["output"], native("stitches.txt", example("stitches.txt")))
+                self.assertEqual(self.errors(), [])
+
+    def test_hostile_names_are_only_text(self):
+        names = ['"<img src=x onerror=alert(1)>"', "</script><script>alert(2)</script>", "\"'", "<!--"]
+        data = ("4\n" + "\n".join("%s : %s %s" % (names[k], names[(k + 1) % 4], names[(k + 3) % 4])
+                                  for k in range(4)) + "\n").encode()
+        name = "<b>\"'&amp;.txt"
+        self.load()
+        self.browser.execute_script("window.alerted = 0; window.alert = () => { window.alerted += 1; };")
+        self.open_file(name, data)
+        self.assertEqual(self.last_run()["output"], native(name, data))
+        self.assertEqual(self.browser.execute_script(
+            "return [document.querySelectorAll('img, b').length, document.querySelectorAll('script').length, window.alerted]"),
+            [0, 6, 0])
+        self.assertIn(names[0], self.text("narration"))
+        self.assertIn(name, self.text("steps-info"))
+        self.assertRegex(self.steps_position(), r"^Step 1 of \d+$")
+        self.assertEqual(self.errors(), [])
+
+    def test_no_request_leaves_the_page(self):
+        self.load()
+        for name in ["koenigsberg.txt", "two_triangles.txt"]:
+            Select(self.browser.find_element(By.ID, "examples")).select_by_value(name)
+            self.wait_for_runs()
+        self.browser.find_element(By.ID, "about-open").click()
+        self.browser.find_element(By.ID, "about-close").click()
+        self.browser.find_element(By.ID, "share").click()
+        self.browser.find_element(By.ID, "tab-narration").click()
+        self.browser.find_element(By.ID, "save-narration").click()
+        self.browser.find_element(By.ID, "tab-steps").click()
+        self.browser.find_element(By.ID, "save-svg").click()
+        time.sleep(1)
+        # The page's file, and the blob: URLs of its workers and downloads, made from its own text.
+        urls = [entry["message"].split('"url":"', 1)[1].split('"', 1)[0] for entry in self.browser.get_log("performance")
+                if '"Network.requestWillBeSent"' in entry["message"]]
+        self.assertEqual([url for url in urls if url != URL and not url.startswith("blob:null/")], [])
+        self.assertIn(URL, urls)
+        self.assertEqual(self.browser.execute_script(
+            "return performance.getEntriesByType('resource').map((entry) => entry.name)"), [])
+        self.assertEqual(self.errors(), [])
+
+    def test_downloads_hold_the_narration_and_the_picture(self):
+        self.load()
+        Select(self.browser.find_element(By.ID, "examples")).select_by_value("cities.txt")
+        self.wait_for_runs()
+        self.browser.find_element(By.ID, "tab-narration").click()
+        self.browser.find_element(By.ID, "save-narration").click()
+        self.browser.find_element(By.ID, "tab-steps").click()
+        self.browser.find_element(By.ID, "save-svg").click()
+        wanted = {"cities-narration.txt", "cities.svg"}
+        for _ in range(200):
+            if wanted <= set(os.listdir(self.downloads)):
+                break
+            time.sleep(0.05)
+        with open(os.path.join(self.downloads, "cities-narration.txt"), "rb") as saved:
+            self.assertEqual(saved.read(), native("cities.txt", example("cities.txt")))
+        with open(os.path.join(self.downloads, "cities.svg"), encoding="utf-8") as saved:
+            picture = saved.read()
+        self.assertIn("<svg", picture)
+        self.assertIn("New York", picture)
+
+    def test_a_graph_over_the_drawing_limit_is_narrated_and_refused_a_drawing(self):
+        data = eulerian_graph(6000, 7)
+        self.load()
+        self.open_file("big.txt", data)
+        self.assertEqual(self.last_run()["output"], native("big.txt", data))
+        refused = self.browser.find_element(By.ID, "refused")
+        self.assertTrue(refused.is_displayed())
+        _, message, status = native("big.txt", data, [EULERDRAW, "-T", "html"])
+        self.assertNotEqual(status, 0)
+        self.assertEqual(refused.text, message.strip())
+        self.assertFalse(self.browser.find_element(By.ID, "steps").is_displayed())
+        # A graph within it is drawn again.
+        Select(self.browser.find_element(By.ID, "examples")).select_by_value("triangle.txt")
+        self.wait_for_runs()
+        self.assertRegex(self.steps_position(), r"^Step 1 of \d+$")
+
+    def test_a_long_narration_keeps_only_the_lines_in_view(self):
+        data = eulerian_graph(100000, 1)
+        expected = native("random.txt", data)
+        self.load()
+        self.open_file("random.txt", data)
+        self.assertEqual(self.last_run()["output"], expected)
+        self.browser.find_element(By.ID, "tab-narration").click()
+        view = self.browser.execute_script("""
+            const scroll = document.getElementById("narration-scroll");
+            const rows = () => document.getElementById("narration").textContent.split("\\n");
+            const first = rows();
+            scroll.scrollTop = scroll.scrollHeight;
+            scroll.dispatchEvent(new Event("scroll"));
+            return {first: first.slice(0, 3), rows: first.length, last: rows().filter((row) => row !== "").pop()};""")
+        lines = expected.decode().split("\n")
+        self.assertEqual(view["first"], lines[:3])
+        self.assertLess(view["rows"], 100)
+        self.assertEqual(view["last"], [line for line in lines if line][-1])
+
+    def test_stop_ends_a_run_and_the_page_answers_meanwhile(self):
+        self.load()
+        path = os.path.join(self.directory.name, "long.txt")
+        with open(path, "wb") as graph:
+            graph.write(eulerian_graph(400000, 3))
+        self.browser.find_element(By.ID, "open").send_keys(path)
+        # The run begins once the file is read, in the same task that says so on the button.
+        while True:
+            started, button = self.browser.execute_script(
+                "return [eulerPage.started, document.getElementById('run').textContent]")
+            if started == 2:
+                break
+            time.sleep(0.01)
+        self.assertEqual(button, "Running…")
+        begun = time.monotonic()
+        self.assertEqual(self.browser.execute_script("return 6 * 7"), 42)
+        self.assertLess(time.monotonic() - begun, 1, "the page waits for nothing while the worker runs")
+        self.browser.find_element(By.ID, "stop").click()
+        self.assertEqual((self.text("status"), self.text("run")), ("Stopped.", "Run"))
+        self.assertEqual(self.browser.execute_script("return eulerPage.lastRun.name"), "stitches.txt")
+        Select(self.browser.find_element(By.ID, "examples")).select_by_value("triangle.txt")
+        self.wait_for_runs()
+        self.assertEqual(self.last_run()["output"], native("triangle.txt", example("triangle.txt")))
+
+    def test_about_tells_the_versions_and_the_licences(self):
+        self.load()
+        self.browser.find_element(By.ID, "about-open").click()
+        about = self.browser.find_element(By.ID, "about")
+        self.assertTrue(about.is_displayed())
+        versions = [item.text for item in about.find_elements(By.CSS_SELECTOR, "#versions li")]
+        self.assertEqual(len(versions), 2, versions)
+        self.assertRegex(" ".join(versions), r"eulersolver and eulerdraw \d+\.\d+\.\d+.*Graphviz \d+\.\d+\.\d+, compiled "
+                                             r"to WebAssembly by viz-js \d+\.\d+\.\d+")
+        licences = self.browser.execute_script(
+            "return [...document.querySelectorAll('#licences pre')].map((pre) => pre.textContent)")
+        with open(os.path.join(SOURCE_DIR, "LICENSE"), encoding="utf-8") as project:
+            self.assertIn(project.read(), licences)
+        self.assertTrue(any(text.startswith("Eclipse Public License - v 1.0") for text in licences))
+        self.assertTrue(any("Michael Daines" in text for text in licences))
+        about.find_element(By.ID, "about-close").send_keys(Keys.ENTER)
+        self.assertFalse(about.is_displayed())
+
+    def test_the_page_is_one_file_of_at_most_2_5_mb(self):
+        self.assertLessEqual(os.path.getsize(PAGE), 2500000)
+
+    def test_layouts_on_a_desktop_and_a_phone(self):
+        os.makedirs(SCREENSHOT_DIR, exist_ok=True)
+        try:
+            for width, height in [(1366, 768), (390, 844)]:
+                with self.subTest(width=width):
+                    self.viewport(width, height)
+                    self.load()
+                    layout = self.browser.execute_script("""
+                        const visible = (element) => element.offsetParent !== null || element.tagName === "BODY";
+                        const small = [...document.querySelectorAll("main *, header *")].filter((element) =>
+                          visible(element) && [...element.childNodes].some((child) => child.nodeType === 3 &&
+                            child.textContent.trim() !== "") && parseFloat(getComputedStyle(element).fontSize) < 14)
+                          .map((element) => element.id || element.tagName);
+                        const seen = (id) => { const r = document.getElementById(id).getBoundingClientRect();
+                          return r.top >= 0 && r.bottom <= innerHeight && r.left >= 0 && r.right <= innerWidth; };
+                        return {small, graph: seen("graph"), run: seen("run"),
+                          wide: document.documentElement.scrollWidth <= innerWidth};""")
+                    self.assertEqual(layout, {"small": [], "graph": True, "run": True, "wide": True})
+                    path = os.path.join(SCREENSHOT_DIR, "eulersolver-%dx%d.png" % (width, height))
+                    self.assertTrue(self.browser.save_screenshot(path))
+                    with Image.open(path) as shot:
+                        self.assertEqual(shot.size, (width, height))
+                        self.assertGreater(ImageStat.Stat(shot.convert("L")).stddev[0], 20, path)
+        finally:
+            self.viewport(1366, 768)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)

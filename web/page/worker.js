@@ -1,0 +1,43 @@
+// A worker of the page: it runs the programs' module, and for drawing Graphviz too, away from the
+// page, which stays responsive however long a run takes and can end it at once by ending the
+// worker. Its source follows the module's (and viz-js's) in the text the page makes it from.
+//
+// Asked {id, job: "run", name, file} it answers what eulersolver writes for that session; asked
+// {id, job: "draw", name, file, format} what eulerdraw writes. Names and files are bytes. The
+// answer is {id, output, status, messages, milliseconds}, the output's buffer handed over, or
+// {id, failure} when the module itself failed (the page then ends this worker and makes another).
+"use strict";
+
+let started = null;
+
+async function start(options) {
+  const module = await createEulerModule(options.maximumMemory ? { maximumMemory: options.maximumMemory } : {});
+  const versions = { eulersolver: module.version };
+  if (options.drawing) {
+    const viz = await Viz.instance();
+    module.graphviz = (dot, engine, format) => viz.renderString(dot, { engine, format });
+    versions.graphviz = viz.graphvizVersion;
+  }
+  return { module, versions };
+}
+
+self.onmessage = async ({ data }) => {
+  try {
+    if (data.job === "start") {
+      started = start(data);
+      const { versions } = await started;
+      self.postMessage({ id: data.id, versions });
+      return;
+    }
+    const { module } = await started;
+    const begun = performance.now();
+    const result = data.job === "run" ? module.runSession(data.name, data.file)
+                                      : module.draw(data.name, data.file, data.format);
+    const milliseconds = performance.now() - begun;
+    const output = new Uint8Array(result.output);
+    self.postMessage({ id: data.id, output, status: result.status, messages: result.messages || "", milliseconds },
+                     [output.buffer]);
+  } catch (failure) {
+    self.postMessage({ id: data.id, failure: String(failure && failure.message || failure) });
+  }
+};
