@@ -1,6 +1,7 @@
 #include "dotwriter.h"
 
 #include <charconv>
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,9 +19,15 @@ const char* const unusedColour = "#A0A0A0";
 // numbers take the fewest digits that read back as the same number.
 void writePin(const Picture::Node& node, std::ostream& out) {
   char text[64];
+#ifdef __EMSCRIPTEN__
+  // emscripten's C++ library has no std::to_chars of a double; its module takes no positions file,
+  // so there 17 digits, which read back as the same number too, are no longer than need be.
+  char* const end = text + std::snprintf(text, sizeof text, "%.17g,%.17g", node.x, node.y);
+#else
   char* end = std::to_chars(text, text + sizeof text, node.x).ptr;
   *end++ = ',';
   end = std::to_chars(end, text + sizeof text, node.y).ptr;
+#endif
   out << ", pos=\"";
   out.write(text, end - text);
   out << "!\"";

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 rm -rf build-standalone
-notices=$(cmake -S . -B build-standalone -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+notices=$(cmake -S . -B build-standalone -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DEULERSOLVER_WEB=OFF \
   -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON 2>&1 > /dev/null)
 echo "$notices"
 if [ "$(grep -c 'install the Debian package' <<< "$notices")" -ne 2 ] ||

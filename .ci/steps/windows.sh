@@ -18,7 +18,7 @@ export WINEDEBUG=-all WINEPREFIX="$build/wineprefix"
 unset DISPLAY  # console programs need no X server
 
 echo "-- the native programs, to compare with"
-cmake -S . -B "$native" -DBUILD_TESTING=OFF -DEULERDRAW_WITH_GRAPHVIZ=OFF -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
+cmake -S . -B "$native" -DBUILD_TESTING=OFF -DEULERDRAW_WITH_GRAPHVIZ=OFF -DEULERSOLVER_WEB=OFF -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
   > /dev/null 2>&1
 cmake --build "$native" -j --target eulersolver eulerdraw writegraph > /dev/null
 

@@ -1,0 +1,132 @@
+// The WebAssembly module against the native programs, byte for byte, under node:
+//   node moduletest.mjs MODULE NPM_DIR EULERSOLVER EULERDRAW WRITEGRAPH SOURCE_DIR
+// Each case runs the native program in a fresh directory holding the graph file under its name,
+// as the module holds it, and compares output, exit status and, for eulerdraw, standard error.
+import { execFileSync, spawnSync } from "node:child_process";
+import fs from "node:fs";
+import { createRequire } from "node:module";
+import os from "node:os";
+import path from "node:path";
+import { pathToFileURL } from "node:url";
+
+const [modulePath, npmDir, eulersolver, eulerdraw, writegraph, sourceDir] = process.argv.slice(2);
+const createEulerModule = createRequire(import.meta.url)(modulePath);
+const { instance } = await import(pathToFileURL(path.join(npmDir, "node_modules/@viz-js/viz/dist/viz.js")));
+
+let failures = 0;
+function check(what, ok, detail = "") {
+  if (!ok) {
+    failures++;
+    console.log(`FAIL ${what}${detail ? ": " + detail : ""}`);
+  } else {
+    console.log(`ok   ${what}`);
+  }
+}
+
+// The first line where two outputs part, for the report.
+function firstDifference(a, b) {
+  const x = Buffer.from(a).toString("latin1").split("\n");
+  const y = Buffer.from(b).toString("latin1").split("\n");
+  for (let k = 0; k < Math.max(x.length, y.length); k++) {
+    if (x[k] !== y[k]) return `line ${k + 1}: ${JSON.stringify(x[k])} against ${JSON.stringify(y[k])}`;
+  }
+  return "the same lines";
+}
+
+// Runs a native program with `input` on standard input in a fresh directory holding the file
+// `name` with `bytes`, where it can be written there.
+function native(program, args, input, name, bytes) {
+  const directory = fs.mkdtempSync(path.join(os.tmpdir(), "eulerweb-"));
+  try {
+    try {
+      if (name !== "" && !name.includes("\0") && !fs.existsSync(path.join(directory, name))) {
+        fs.writeFileSync(path.join(directory, name), bytes);
+      }
+    } catch {
+      // No such directory: the name names no file, in the module too.
+    }
+    const run = spawnSync(program, args, { cwd: directory, input, maxBuffer: 1 << 30 });
+    return { output: run.stdout, status: run.status, messages: run.stderr.toString() };
+  } finally {
+    fs.rmSync(directory, { recursive: true, force: true });
+  }
+}
+
+function sameSession(M, what, name, bytes) {
+  const web = M.runSession(name, bytes);
+  const run = native(eulersolver, [], name + "\n", name, bytes);
+  const same = Buffer.from(web.output).equals(run.output) && web.status === run.status;
+  check(`runSession ${what}`, same, same ? "" : `status ${web.status} against ${run.status}, ${firstDifference(web.output, run.output)}`);
+}
+
+const M = await createEulerModule();
+check("version", M.version === execFileSync(eulerdraw, ["--version"]).toString().split(" ")[1]);
+
+// Every example, and names that name no file or more than one.
+const examples = path.join(sourceDir, "examples");
+for (const file of fs.readdirSync(examples).filter((f) => f.endsWith(".txt")).sort()) {
+  sameSession(M, file, file, fs.readFileSync(path.join(examples, file)));
+}
+const triangle = fs.readFileSync(path.join(examples, "triangle.txt"));
+for (const [what, name] of [
+  ["a name in a directory that does not exist", "missing/triangle.txt"],
+  ["an empty name", ""],
+  ["two names on the line", "triangle.txt triangle.txt"],
+  ["a directory", "."],
+  ["a name of UTF-8 with a slash in front", "./Königsberg.txt"],
+]) {
+  sameSession(M, what, name, triangle);
+}
+
+// Generated graphs of 10^5 edges.
+const large = {};
+for (const family of ["random", "hub", "torus"]) {
+  large[family] = execFileSync(writegraph, [family, "100000"], { stdio: ["ignore", "pipe", "ignore"], maxBuffer: 1 << 30 });
+  sameSession(M, `a ${family} graph of 10^5 edges`, `${family}.txt`, large[family]);
+}
+
+// Memory that runs out under a low cap: the program's message and status, and then the module
+// goes on as before.
+{
+  const small = await createEulerModule({ maximumMemory: 24 << 20 });
+  const web = small.runSession("random.txt", execFileSync(writegraph, ["random", "1000000"], { stdio: ["ignore", "pipe", "ignore"], maxBuffer: 1 << 30 }));
+  check("out of memory: status 3", web.status === 3, `status ${web.status}`);
+  check("out of memory: the message", /^eulersolver: out of memory while \w+ random\.txt\n$/.test(web.messages), JSON.stringify(web.messages));
+  sameSession(small, "after running out of memory", "triangle.txt", triangle);
+}
+
+// eulerdraw, with viz-js's Graphviz. Its SVG may differ from the native one (another version of
+// Graphviz), so the page is compared without it.
+const viz = await instance();
+M.graphviz = (dot, engine, format) => viz.renderString(dot, { engine, format });
+const withoutSvg = (page) => Buffer.from(page).toString("utf8").replace(/<svg[^]*<\/svg>/, "<svg/>");
+{
+  const stitches = fs.readFileSync(path.join(examples, "stitches.txt"));
+  const web = M.draw("stitches.txt", stitches, "html");
+  const run = native(eulerdraw, ["-T", "html", "stitches.txt"], "", "stitches.txt", stitches);
+  check("draw html: the status", web.status === 0 && run.status === 0, `${web.status} ${web.messages}`);
+  check("draw html: the page but its drawing", withoutSvg(web.output) === withoutSvg(run.output),
+        firstDifference(withoutSvg(web.output), withoutSvg(run.output)));
+  check("draw html: a drawing", /<svg[^]*<\/svg>/.test(Buffer.from(web.output).toString()));
+  const dot = M.draw("stitches.txt", stitches, "dot");
+  const nativeDot = native(eulerdraw, ["-T", "dot", "stitches.txt"], "", "stitches.txt", stitches);
+  check("draw dot", Buffer.from(dot.output).equals(nativeDot.output) && dot.status === 0);
+}
+for (const [what, name, bytes, format] of [
+  ["a graph over the limit of edges", "big.txt", execFileSync(writegraph, ["cycle", "5001"], { stdio: ["ignore", "pipe", "ignore"] }), "svg"],
+  ["a missing file", "missing/big.txt", triangle, "html"],
+  ["an empty name", "", triangle, "svg"],
+]) {
+  const web = M.draw(name, bytes, format);
+  const run = native(eulerdraw, ["-T", format, name], "", name, bytes);
+  check(`draw: ${what}`, web.status === run.status && web.messages === run.messages && Buffer.from(web.output).equals(run.output),
+        `status ${web.status} against ${run.status}, ${JSON.stringify(web.messages)} against ${JSON.stringify(run.messages)}`);
+}
+{
+  M.graphviz = () => { throw new Error("syntax error in line 1"); };
+  const web = M.draw("triangle.txt", triangle, "svg");
+  check("draw: Graphviz's failure told", web.status === 1 &&
+        web.messages === "eulerdraw: cannot draw triangle.txt: the layout (neato) failed: syntax error in line 1\n", JSON.stringify(web.messages));
+}
+
+process.exit(failures === 0 ? 0 : 1);
