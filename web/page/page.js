@@ -19,6 +19,8 @@
   const about = JSON.parse(element("about-data").textContent);
 
   // What the tests read: the last run's bytes, and how many runs were asked for and have ended.
+  // limitMemory(bytes) makes the workers anew with a cap on their memory (0: the module's own), for
+  // the tests to run out of it with a graph of some megabytes.
   const page = { lastRun: null, started: 0, finished: 0, maximumMemory: 0 };
   window.eulerPage = page;
 
@@ -89,6 +91,11 @@
 
   const narrator = new ProgramWorker(false);
   const drawer = new ProgramWorker(true);
+  page.limitMemory = (bytes) => {
+    page.maximumMemory = bytes;
+    narrator.restart(new Stopped());
+    drawer.restart(new Stopped());
+  };
 
   // ---- The editor --------------------------------------------------------------------------------
   // A file opened, dropped, picked or shared is run with its exact bytes until it is edited; from

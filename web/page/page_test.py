@@ -415,6 +415,39 @@ class PageInChromium(unittest.TestCase):
         self.wait_for_runs()
         self.assertEqual(self.last_run()["output"], native("triangle.txt", example("triangle.txt")))
 
+    def test_running_out_of_memory_tells_the_programs_message_and_run_works_again(self):
+        data = eulerian_graph(300000, 5)
+        self.load()
+        # Workers with a cap of 24 MiB, which the reading of this graph passes, and a small graph does not.
+        self.browser.execute_script("eulerPage.limitMemory(24 << 20)")
+        self.open_file("big.txt", data)
+        run = self.last_run()
+        self.assertEqual((run["status"], run["messages"]), (3, "eulersolver: out of memory while reading big.txt\n"))
+        self.assertTrue(native("big.txt", data).startswith(run["output"]))
+        self.assertTrue(self.text("status").endswith(
+            ", then it stopped with status 3: eulersolver: out of memory while reading big.txt"), self.text("status"))
+        Select(self.browser.find_element(By.ID, "examples")).select_by_value("koenigsberg.txt")
+        self.wait_for_runs()
+        self.assertEqual(self.last_run()["output"], native("koenigsberg.txt", example("koenigsberg.txt")))
+        self.assertRegex(self.steps_position(), r"^Step 1 of \d+$")
+        self.assertEqual(self.errors(), [])
+
+    def test_a_file_dropped_on_the_editor_runs(self):
+        self.load()
+        self.browser.execute_script("""
+            const transfer = new DataTransfer();
+            transfer.items.add(new File([new Uint8Array([50, 10, 120, 32, 121, 10, 121, 32, 120, 10])], "dropped.txt"));
+            document.getElementById("graph").dispatchEvent(new DragEvent("drop", {dataTransfer: transfer,
+              bubbles: true, cancelable: true}));""")
+        for _ in range(100):
+            if self.browser.execute_script("return eulerPage.started") == 2:
+                break
+            time.sleep(0.02)
+        self.wait_for_runs()
+        run = self.last_run()
+        self.assertEqual((run["name"], run["file"]), ("dropped.txt", b"2\nx y\ny x\n"))
+        self.assertEqual(run["output"], native("dropped.txt", b"2\nx y\ny x\n"))
+
     def test_about_tells_the_versions_and_the_licences(self):
         self.load()
         self.browser.find_element(By.ID, "about-open").click()
