@@ -18,7 +18,8 @@
   const decoder = new TextDecoder();  // invalid bytes become U+FFFD, as the narration is shown
   const about = JSON.parse(element("about-data").textContent);
 
-  // What the tests read: the last run's bytes, and how many runs were asked for and have ended.
+  // What the tests read: the last run's bytes (and when it began and was shown, from the page's
+  // start, for measuring), and how many runs were asked for and have ended.
   // limitMemory(bytes) makes the workers anew with a cap on their memory (0: the module's own), for
   // the tests to run out of it with a graph of some megabytes.
   const page = { lastRun: null, started: 0, finished: 0, maximumMemory: 0 };
@@ -108,6 +109,7 @@
 
   function setFile(name, bytes, where) {
     ui.name.value = name;
+    ui.examples.value = examples[name] !== undefined && equalBytes(bytes, example(name)) ? name : "";
     editor.bytes = bytes;
     const size = bytes.length.toLocaleString("en") + " bytes";
     const large = bytes.length > editableUpTo;
@@ -202,6 +204,7 @@
     const name = ui.name.value;
     const nameBytes = encoder.encode(name);
     const file = fileBytes();
+    const begun = performance.now();
     if (page.finished !== number - 1) {  // a run still going is of no use now
       narrator.restart(new Stopped());
       drawer.restart(new Stopped());
@@ -215,8 +218,9 @@
 
     const narrating = narrator.job({ job: "run", name: nameBytes, file }).then((result) => {
       if (!current()) return;
-      page.lastRun = { name, file, output: result.output, status: result.status, messages: result.messages };
+      page.lastRun = { name, file, output: result.output, status: result.status, messages: result.messages, begun };
       showNarration(result.output);
+      page.lastRun.shown = performance.now();
       ui.saveNarration.disabled = false;
       const lines = narrationLines.count;
       ui.status.textContent = "eulersolver: " + plural(lines, "line", "lines") + ", " +
