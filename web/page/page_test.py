@@ -7,11 +7,14 @@ links; hostile names; no request; running out of memory; Stop; a long narration;
 Usage: page_test.py PAGE EULERSOLVER EULERDRAW SOURCE_DIR SCREENSHOT_DIR [CHROMIUM CHROMEDRIVER]
 """
 import base64
+import functools
+import http.server
 import os
 import random
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 import zlib
@@ -465,6 +468,52 @@ class PageInChromium(unittest.TestCase):
         self.assertTrue(any("Michael Daines" in text for text in licences))
         about.find_element(By.ID, "about-close").send_keys(Keys.ENTER)
         self.assertFalse(about.is_displayed())
+
+    def test_the_keyboard_runs_and_switches_the_views(self):
+        self.load()
+        name = self.browser.find_element(By.ID, "name")
+        name.send_keys(Keys.END, Keys.BACKSPACE * 4, ".gv", Keys.CONTROL, Keys.ENTER)
+        self.wait_for_runs()
+        self.assertEqual(self.last_run()["name"], "stitches.gv")
+        self.assertEqual(self.last_run()["output"], native("stitches.gv", example("stitches.txt")))
+        # Tab from the editor reaches Run, whose Enter runs; the views are tabs that the arrows switch.
+        self.browser.find_element(By.ID, "graph").send_keys(Keys.TAB)
+        self.assertEqual(self.browser.switch_to.active_element.get_attribute("id"), "run")
+        self.browser.switch_to.active_element.send_keys(Keys.ENTER)
+        self.wait_for_runs()
+        self.assertEqual(self.browser.execute_script("return eulerPage.started"), 3)
+        tab = self.browser.find_element(By.ID, "tab-steps")
+        tab.send_keys(Keys.ARROW_RIGHT)
+        focused = self.browser.switch_to.active_element
+        self.assertEqual((focused.get_attribute("id"), focused.get_attribute("aria-selected")), ("tab-narration", "true"))
+        self.assertTrue(self.browser.find_element(By.ID, "narration-panel").is_displayed())
+        self.assertFalse(self.browser.find_element(By.ID, "steps-panel").is_displayed())
+        self.assertEqual(focused.value_of_css_property("outline-style"), "solid")
+
+    def test_the_page_works_from_a_static_host(self):
+        # A web server on the loopback address, which serves the page's own directory and nothing else.
+        class Quiet(http.server.SimpleHTTPRequestHandler):
+            def log_message(self, *arguments):
+                pass
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+                                                 functools.partial(Quiet, directory=os.path.dirname(PAGE)))
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        try:
+            url = "http://127.0.0.1:%d/%s" % (server.server_address[1], os.path.basename(PAGE))
+            self.browser.get("about:blank")
+            self.browser.get_log("performance")
+            self.browser.get(url)
+            self.wait_for_runs()
+            self.assertEqual(self.last_run()["output"], native("stitches.txt", example("stitches.txt")))
+            self.assertRegex(self.steps_position(), r"^Step 1 of \d+$")
+            urls = [entry["message"].split('"url":"', 1)[1].split('"', 1)[0] for entry in
+                    self.browser.get_log("performance") if '"Network.requestWillBeSent"' in entry["message"]]
+            origin = url.rsplit("/", 1)[0]
+            self.assertEqual([entry for entry in urls if entry != url and not entry.startswith("blob:" + origin)], [])
+            self.assertEqual(self.errors(), [])
+        finally:
+            server.shutdown()
+            server.server_close()
 
     def test_the_page_is_one_file_of_at_most_2_5_mb(self):
         self.assertLessEqual(os.path.getsize(PAGE), 2500000)
