@@ -1,6 +1,6 @@
 // The WebAssembly module against the native programs, byte for byte, under node:
-//   node moduletest.mjs MODULE NPM_DIR EULERSOLVER EULERDRAW WRITEGRAPH SOURCE_DIR
-// Each case runs the native program in a fresh directory holding the graph file under its name,
+//   node moduletest.mjs MODULE NPM_DIR EULERSOLVER EULERDRAW WRITEGRAPH SOURCE_DIR RENDERS
+// RENDERS is 1 when the native eulerdraw renders with Graphviz, 0 when it writes DOT only. Each case runs the native program in a fresh directory holding the graph file under its name,
 // as the module holds it, and compares output, exit status and, for eulerdraw, standard error.
 import { execFileSync, spawnSync } from "node:child_process";
 import fs from "node:fs";
@@ -9,7 +9,7 @@ import os from "node:os";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
 
-const [modulePath, npmDir, eulersolver, eulerdraw, writegraph, sourceDir] = process.argv.slice(2);
+const [modulePath, npmDir, eulersolver, eulerdraw, writegraph, sourceDir, renders] = process.argv.slice(2);
 const createEulerModule = createRequire(import.meta.url)(modulePath);
 const { instance } = await import(pathToFileURL(path.join(npmDir, "node_modules/@viz-js/viz/dist/viz.js")));
 
@@ -104,19 +104,23 @@ const withoutSvg = (page) => Buffer.from(page).toString("utf8").replace(/<svg[^]
   const stitches = fs.readFileSync(path.join(examples, "stitches.txt"));
   const web = M.draw("stitches.txt", stitches, "html");
   const run = native(eulerdraw, ["-T", "html", "stitches.txt"], "", "stitches.txt", stitches);
-  check("draw html: the status", web.status === 0 && run.status === 0, `${web.status} ${web.messages}`);
-  check("draw html: the page but its drawing", withoutSvg(web.output) === withoutSvg(run.output),
-        firstDifference(withoutSvg(web.output), withoutSvg(run.output)));
+  check("draw html: the status", web.status === 0, `${web.status} ${web.messages}`);
+  if (renders === "1") {
+    check("draw html: the page but its drawing", withoutSvg(web.output) === withoutSvg(run.output) && run.status === 0,
+          firstDifference(withoutSvg(web.output), withoutSvg(run.output)));
+  }
   check("draw html: a drawing", /<svg[^]*<\/svg>/.test(Buffer.from(web.output).toString()));
   const dot = M.draw("stitches.txt", stitches, "dot");
   const nativeDot = native(eulerdraw, ["-T", "dot", "stitches.txt"], "", "stitches.txt", stitches);
   check("draw dot", Buffer.from(dot.output).equals(nativeDot.output) && dot.status === 0);
 }
-for (const [what, name, bytes, format] of [
-  ["a graph over the limit of edges", "big.txt", execFileSync(writegraph, ["cycle", "5001"], { stdio: ["ignore", "pipe", "ignore"] }), "svg"],
-  ["a missing file", "missing/big.txt", triangle, "html"],
-  ["an empty name", "", triangle, "svg"],
+// The refusals; the last column is set where the native eulerdraw refuses so only with Graphviz.
+for (const [what, name, bytes, format, withGraphviz] of [
+  ["a graph over the limit of edges", "big.txt", execFileSync(writegraph, ["cycle", "5001"], { stdio: ["ignore", "pipe", "ignore"] }), "svg", true],
+  ["a missing file", "missing/big.txt", triangle, "html", false],
+  ["an empty name", "", triangle, "svg", false],
 ]) {
+  if (withGraphviz && renders !== "1") continue;
   const web = M.draw(name, bytes, format);
   const run = native(eulerdraw, ["-T", format, name], "", name, bytes);
   check(`draw: ${what}`, web.status === run.status && web.messages === run.messages && Buffer.from(web.output).equals(run.output),
