@@ -161,6 +161,7 @@ void writePage(const Picture& picture, const SearchTrace& trace, std::string_vie
          "<li>The outcome: with every edge used once, the solution is an Euler circuit.</li>"
          "</ol>\n</div>\n"
          "<details id=\"told\" open>\n<summary>Narration</summary>\n<pre id=\"narration\"></pre>\n"
+         "<button type=\"button\" id=\"whole\" hidden></button>\n"
          "<p id=\"silent\" hidden></p>\n</details>\n"
          "<div id=\"made\">\n<h3>Walks</h3>\n<ul id=\"walks\"></ul>\n</div>\n"
          "</section>\n<figure id=\"drawing\">\n";

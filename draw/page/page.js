@@ -12,11 +12,25 @@
     caption: byId("caption"), narration: byId("narration"), silent: byId("silent"), walks: byId("walks"),
     solution: byId("solution"), position: byId("position"), slider: byId("slider"), play: byId("play"),
     speed: byId("speed"), first: byId("first"), previous: byId("previous"), next: byId("next"), last: byId("last"),
-    walking: byId("walking"), parts: byId("parts").children, told: byId("told"), drawing: document.querySelector("#drawing svg"),
+    walking: byId("walking"), whole: byId("whole"), parts: byId("parts").children, told: byId("told"), drawing: document.querySelector("#drawing svg"),
     predict: byId("predict"), tally: byId("tally"), question: byId("question"), ask: byId("ask"), choices: byId("choices"),
     verdict: byId("verdict"),
   };
   const svgNS = "http://www.w3.org/2000/svg";
+
+  // Chromium works over every child of a group when one of them changes its outline: with the
+  // thousands of vertices and edges of a large graph side by side in Graphviz's one group, that
+  // is most of a step's time. In groups of a few dozen, in the same order, a step touches a few.
+  const groupSize = 64;
+  function intoGroups(children) {
+    for (let k = 0; k < children.length; k += groupSize) {
+      const group = document.createElementNS(svgNS, "g");
+      children[k].before(group);
+      group.append(...children.slice(k, k + groupSize));
+    }
+  }
+  const graph = ui.drawing && ui.drawing.querySelector("g.graph");
+  if (graph) intoGroups([...graph.children].filter((child) => child.matches("g.node, g.edge")));
 
   // An edge's arrowhead stands between the two pieces of its line and shows only once a walk has
   // taken the edge: until then a piece of line under it, styled as the line, joins the two.
@@ -65,7 +79,10 @@
     counts.append(count);
     return count;
   });
-  if (nodeOf[0]) nodeOf[0].parentNode.append(counts);
+  if (graph) {
+    graph.append(counts);
+    intoGroups(countOf.filter((count) => count !== null));
+  }
   const edgesAt = data.names.map(() => []);
   data.edges.forEach(([tail, head], edge) => {
     edgesAt[tail].push(edge);
@@ -281,37 +298,79 @@
     ui.walks.scrollTop = ui.walks.scrollHeight;
   }
 
+  // A long solution is listed a stretch at a time, the stretch around what the step marks in it,
+  // with the count of the vertices left out at either end: making thousands of items at a step
+  // would take longer than the step may.
+  const listedAtMost = 400;
+  let listedFrom = 0;
   function listSolution(step, about) {
     const solution = solutionOf(step.solution);
-    if (shownSolution !== solution.vertices) {
-      const items = solution.vertices.map((node) => {
+    const vertices = solution.vertices;
+    const marked = about.solutionNew || (about.solutionMark !== undefined ? [about.solutionMark, about.solutionMark + 1] : null);
+    let from = listedFrom;
+    if (vertices.length <= listedAtMost) from = 0;
+    else if (marked && (marked[0] < from || marked[0] >= from + listedAtMost)) from = Math.max(0, marked[0] - listedAtMost / 4);
+    else if (shownSolution !== vertices && !marked) from = 0;
+    from = Math.min(from, Math.max(0, vertices.length - listedAtMost));
+    const to = Math.min(vertices.length, from + listedAtMost);
+    if (shownSolution !== vertices || from !== listedFrom) {
+      const gap = (count, where) => {
         const item = document.createElement("li");
-        item.append(document.createElement("span"));
-        item.firstChild.textContent = name(node);
+        item.className = "gap";
+        item.textContent = "\u2026 " + count + (count === 1 ? " vertex " : " vertices ") + where;
         return item;
-      });
+      };
+      const items = [];
+      if (from > 0) items.push(gap(from, "before"));
+      for (let k = from; k < to; k++) {
+        const item = document.createElement("li");
+        item.value = k;
+        item.append(document.createElement("span"));
+        item.firstChild.textContent = name(vertices[k]);
+        items.push(item);
+      }
+      if (to < vertices.length) items.push(gap(vertices.length - to, "after"));
       ui.solution.replaceChildren(...items);
-      shownSolution = solution.vertices;
+      shownSolution = vertices;
+      listedFrom = from;
       shownMarks = [];
     }
     shownMarks.forEach((item) => item.classList.remove("mark", "new"));
     shownMarks = [];
-    const items = ui.solution.children;
-    if (about.solutionMark !== undefined && items[about.solutionMark]) {
-      items[about.solutionMark].classList.add("mark");
-      shownMarks.push(items[about.solutionMark]);
-    }
-    if (about.solutionNew) {
-      for (let k = about.solutionNew[0]; k < about.solutionNew[1] && k < items.length; k++) {
-        items[k].classList.add("new");
-        shownMarks.push(items[k]);
+    const items = ui.solution.children, offset = from > 0 ? 1 - from : -from;
+    if (marked) {
+      for (let k = Math.max(marked[0], from); k < marked[1] && k < to; k++) {
+        items[k + offset].classList.add(about.solutionNew ? "new" : "mark");
+        shownMarks.push(items[k + offset]);
       }
     }
     // A long solution scrolls to what the step marks in it, and only the list scrolls.
     if (shownMarks.length > 0) ui.solution.scrollTop = shownMarks[0].offsetTop - ui.solution.clientHeight / 3;
   }
 
-  let current = 0, shownAbout = null;
+  // The narration of a step can run to thousands of lines (the lists, a long solution): it is
+  // shown up to this many characters, and whole at a click, so that the step stays quick.
+  const toldAtMost = 10000;
+  let wholeTold = false;
+  function tell(step, lines) {
+    const text = lines.length > 0 ? lines.join("\n") + "\n" : "";
+    // An examination ends with what it found, below the solution it printed: that is shown first.
+    const fromEnd = step.kind === "examine";
+    let shown = text;
+    if (text.length > toldAtMost && !wholeTold) {
+      // Cut at a line end, or inside the line when one line alone is longer, never inside a character.
+      let at = fromEnd ? text.indexOf("\n", text.length - toldAtMost - 1) + 1 : text.lastIndexOf("\n", toldAtMost - 1) + 1;
+      if (at <= 0 || at >= text.length) at = fromEnd ? text.length - toldAtMost : toldAtMost;
+      if (/[\uDC00-\uDFFF]/.test(text[at])) at += fromEnd ? 1 : -1;
+      shown = fromEnd ? text.slice(at) : text.slice(0, at);
+    }
+    ui.narration.textContent = shown;
+    ui.narration.scrollTop = fromEnd ? ui.narration.scrollHeight : 0;
+    ui.whole.hidden = shown === text;
+    ui.whole.textContent = "Show the whole narration of this step: " + lines.length + (lines.length === 1 ? " line" : " lines");
+  }
+
+  let current = 0, shownAbout = null, addressTimer = 0;
   function show(index) {
     current = Math.max(0, Math.min(steps.length - 1, index));
     const step = steps[current];
@@ -324,9 +383,8 @@
     listSolution(step, about);
     ui.caption.textContent = about.text;
     const lines = data.narration.slice(step.lines[0], step.lines[1]);
-    ui.narration.textContent = lines.length > 0 ? lines.join("\n") + "\n" : "";
-    // An examination ends with what it found, below the solution it printed: that is shown first.
-    ui.narration.scrollTop = step.kind === "examine" ? ui.narration.scrollHeight : 0;
+    wholeTold = false;
+    tell(step, lines);
     ui.silent.hidden = lines.length > 0;
     ui.silent.textContent = "The solver prints nothing at this step: it lists a walk once the walk is made.";
     ui.position.textContent = "Step " + (current + 1) + " of " + steps.length;
@@ -338,8 +396,12 @@
     shownAbout = about;
     follow(about);
     ask(step);
-    const fragment = "#step=" + (current + 1);
-    if (location.hash !== fragment) history.replaceState(null, "", fragment);
+    // The address follows the step once the stepping rests: replacing it costs a millisecond.
+    clearTimeout(addressTimer);
+    addressTimer = setTimeout(() => {
+      const fragment = "#step=" + (current + 1);
+      if (location.hash !== fragment) history.replaceState(null, "", fragment);
+    }, 200);
   }
 
   // Zoom and pan: the drawing's viewBox, between the whole drawing and a twentieth of it.
@@ -558,6 +620,10 @@
   ui.previous.addEventListener("click", () => show(current - 1));
   ui.next.addEventListener("click", () => show(current + 1));
   ui.last.addEventListener("click", () => show(steps.length - 1));
+  ui.whole.addEventListener("click", () => {
+    wholeTold = true;
+    tell(steps[current], data.narration.slice(steps[current].lines[0], steps[current].lines[1]));
+  });
   ui.play.addEventListener("click", () => (timer === null ? play() : pause()));
   ui.speed.addEventListener("change", () => { if (timer !== null) { pause(); play(); } });
   ui.slider.addEventListener("input", () => show(Number(ui.slider.value) - 1));

@@ -162,6 +162,11 @@ class PageInChromium(unittest.TestCase):
             ("house", os.path.join(SOURCE_DIR, "tests", "data", "draw", "house.txt")),
             ("k5", os.path.join(SOURCE_DIR, "tests", "data", "draw", "k5.txt"))] + [
             (outcome, os.path.join(SOURCE_DIR, "tests", "data", "outcomes", outcome + ".txt")) for outcome in OUTCOMES]}
+        # A ring of 700 vertices: its lists step narrates 2,102 lines, its solution has 701 vertices.
+        ring = os.path.join(cls.directory.name, "ring.txt")
+        with open(ring, "w") as out:
+            out.write("700\n" + "".join("r%d : r%d r%d\n" % (k, (k - 1) % 700, (k + 1) % 700) for k in range(700)))
+        cls.pages["ring"] = make_page(cls.directory.name, ring)
         options = Options()
         options.binary_location = CHROMIUM
         for argument in ["--headless=new", "--no-sandbox", "--window-size=1280,800"]:
@@ -192,6 +197,10 @@ class PageInChromium(unittest.TestCase):
 
     def state(self):
         return self.browser.execute_script(READ_STATE)
+
+    def address(self):
+        """The fragment once the stepping has rested, as the page updates it then."""
+        return self.browser.execute_async_script("setTimeout(() => arguments[0](location.hash), 300)")
 
     def test_each_step_of_the_table_shows_its_edges_narration_and_solution(self):
         for row in STITCHES:
@@ -329,14 +338,32 @@ class PageInChromium(unittest.TestCase):
         finally:
             self.viewport(1280, 800)
 
+    def test_a_long_narration_and_a_long_solution_are_shown_in_part_then_whole(self):
+        self.open("ring", 702)
+        whole = self.browser.execute_script(
+            "const data = JSON.parse(document.getElementById('search').textContent);"
+            "const step = data.steps[701]; return data.narration.slice(step.lines[0], step.lines[1]).join('\\n') + '\\n';")
+        shown = self.state()["narration"]
+        self.assertTrue(whole.startswith(shown) and shown.endswith("\n") and 0 < len(shown) <= 10000, len(shown))
+        button = self.browser.find_element(By.ID, "whole")
+        self.assertEqual(button.text, "Show the whole narration of this step: 2102 lines")
+        button.click()
+        self.assertEqual(self.state()["narration"], whole)
+        self.assertFalse(button.is_displayed())
+        # The next step is shown in part again; its solution of 701 vertices, by its first 400.
+        self.browser.find_element(By.TAG_NAME, "body").send_keys(Keys.ARROW_RIGHT)
+        self.assertEqual(self.state()["position"], "Step 703 of 1404")
+        self.open("ring", 1404)
+        solution = self.state()["solution"]
+        self.assertEqual((len(solution), solution[:2], solution[399:]), (401, ["r0", "r1"], ["r399", "\u2026 301 vertices after"]))
+
     def test_the_keyboard_steps_and_the_fragment_follows(self):
         self.open("stitches", 16)
         body = self.browser.find_element(By.TAG_NAME, "body")
         for key, step in [(Keys.ARROW_RIGHT, 17), (Keys.ARROW_RIGHT, 18), (Keys.ARROW_LEFT, 17), (Keys.END, 31),
                           (Keys.ARROW_RIGHT, 31), (Keys.HOME, 1), (Keys.ARROW_LEFT, 1)]:
             body.send_keys(key)
-            state = self.state()
-            self.assertEqual((state["hash"], state["position"]), ("#step=%d" % step, "Step %d of 31" % step))
+            self.assertEqual((self.address(), self.state()["position"]), ("#step=%d" % step, "Step %d of 31" % step))
         self.assertEqual(self.state()["caption"], STITCHES[0]["caption"])
         # A fragment typed in later moves there too.
         self.browser.execute_script("location.hash = '#step=20'")
@@ -358,7 +385,7 @@ class PageInChromium(unittest.TestCase):
         self.browser.find_element(By.ID, "first").click()
         self.browser.find_element(By.ID, "next").click()
         self.browser.find_element(By.ID, "next").click()
-        self.assertEqual(self.state()["hash"], "#step=3")
+        self.assertEqual(self.address(), "#step=3")
 
     def test_play_steps_on_by_itself_and_pauses(self):
         self.open("koenigsberg", 5)
