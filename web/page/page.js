@@ -412,6 +412,9 @@
     return btoa(binary).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
   }
 
+  // Browsers take links of up to about 2 million characters.
+  const longestLink = 2000000;
+
   ui.share.addEventListener("click", async () => {
     const name = encoder.encode(ui.name.value);
     const file = fileBytes();
@@ -419,7 +422,18 @@
     payload.set(name);
     payload[name.length] = 10;
     payload.set(file, name.length + 1);
-    const fragment = "#graph=" + base64url(await deflate(payload));
+    let fragment;
+    try {
+      fragment = "#graph=" + base64url(await deflate(payload));
+    } catch (failure) {
+      ui.status.textContent = "This browser cannot make the link: " + failure.message;
+      return;
+    }
+    if (location.href.split("#")[0].length + fragment.length > longestLink) {
+      ui.status.textContent = "The graph is too large for a link: it would take " +
+        plural(fragment.length, "character", "characters") + ", and browsers take about 2 million.";
+      return;
+    }
     history.replaceState(null, "", fragment);
     ui.link.value = location.href;
     ui.link.hidden = false;
@@ -446,6 +460,7 @@
     } catch (_) {
       throw new BadLink("its graph is not base64url");
     }
+    if (typeof DecompressionStream === "undefined") throw new BadLink("this browser cannot decompress its graph");
     let payload;
     try {
       payload = await inflate(bytes);
