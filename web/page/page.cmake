@@ -2,7 +2,7 @@
 # inside (the module, viz-js, the workers' script, the examples, the licence texts), put together by
 # assemble.py, and its tests in headless Chromium. Included by web/CMakeLists.txt once it has the
 # module, viz-js and the licences.
-find_program(EULERSOLVER_PAGE_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+# emscripten's tools are Python programs: where the module builds, python3 is there.
 find_program(EULERSOLVER_PAGE_PYTHON python3 REQUIRED)
 set(page_dir ${CMAKE_CURRENT_LIST_DIR})
 set(EULERSOLVER_PAGE ${CMAKE_BINARY_DIR}/eulersolver.html)
