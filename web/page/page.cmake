@@ -15,7 +15,7 @@ add_custom_command(OUTPUT ${EULERSOLVER_PAGE}
     ${page_dir}/page.css ${page_dir}/page.js ${page_dir}/worker.js ${EULERSOLVER_WEB_MODULE} ${page_viz}
     ${PROJECT_SOURCE_DIR}/examples ${PROJECT_SOURCE_DIR}/LICENSE ${EULERSOLVER_WEB_LICENCES}
   DEPENDS ${page_sources} ${page_examples} ${PROJECT_SOURCE_DIR}/LICENSE ${EULERSOLVER_WEB_LICENCES}
-    ${EULERSOLVER_WEB_MODULE} ${EULERSOLVER_WEB_NPM_DIR}/node_modules/.package-lock.json
+    ${EULERSOLVER_WEB_MODULE} ${PROJECT_SOURCE_DIR}/web/package-lock.json
     ${EULERSOLVER_WEB_MODULE_TARGET} ${EULERSOLVER_WEB_NPM_TARGET}
   COMMENT "Putting the page in the browser together: eulersolver.html"
   VERBATIM)
