@@ -34,7 +34,11 @@ self.onmessage = async ({ data }) => {
     const result = data.job === "run" ? module.runSession(data.name, data.file)
                                       : module.draw(data.name, data.file, data.format);
     const milliseconds = performance.now() - begun;
-    const output = new Uint8Array(result.output);
+    // The output is handed over, not copied, unless it is a view of the module's own memory.
+    const given = result.output;
+    const own = given.byteOffset === 0 && given.byteLength === given.buffer.byteLength &&
+      !(module.HEAPU8 && given.buffer === module.HEAPU8.buffer);
+    const output = own ? given : new Uint8Array(given);
     self.postMessage({ id: data.id, output, status: result.status, messages: result.messages || "", milliseconds },
                      [output.buffer]);
   } catch (failure) {
