@@ -393,6 +393,14 @@ class PageInChromium(unittest.TestCase):
         self.assertEqual(view["first"], lines[:3])
         self.assertLess(view["rows"], 100)
         self.assertEqual(view["last"], [line for line in lines if line][-1])
+        # The editor shows the file's beginning, read-only, until asked for all of it.
+        graph = self.browser.find_element(By.ID, "graph")
+        shown = graph.get_attribute("value")
+        self.assertTrue(graph.get_attribute("readOnly"))
+        self.assertTrue(shown.endswith("\u2026\n") and data.decode().startswith(shown[:-2]), shown[-100:])
+        self.browser.find_element(By.ID, "edit-all").click()
+        self.assertEqual((graph.get_attribute("value"), graph.get_attribute("readOnly")), (data.decode(), None))
+        self.assertFalse(self.browser.find_element(By.ID, "edit-all").is_displayed())
 
     def test_stop_ends_a_run_and_the_page_answers_meanwhile(self):
         self.load()
