@@ -40,7 +40,7 @@ def main(output, template, style, script, worker, module, viz_package, examples_
     with open(os.path.join(viz_package, "package.json"), encoding="utf-8") as package:
         viz_version = json.load(package)["version"]
     examples = {}
-    for name in sorted(os.listdir(examples_dir)):
+    for name in sorted(name for name in os.listdir(examples_dir) if name.endswith(".txt")):
         with open(os.path.join(examples_dir, name), "rb") as example:
             examples[name] = base64.b64encode(example.read()).decode("ascii")
     about = {"vizjs": viz_version, "licences": [
