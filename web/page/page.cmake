@@ -33,7 +33,7 @@ if(page_test_missing)
   return()
 endif()
 add_test(NAME Web.Page.InHeadlessChromium
-  COMMAND ${EULERDRAW_TEST_PYTHON} ${page_dir}/page_test.py ${EULERSOLVER_PAGE} $<TARGET_FILE:eulersolver>
+  COMMAND ${EULERDRAW_TEST_PYTHON} ${PROJECT_SOURCE_DIR}/tests/web/page_test.py ${EULERSOLVER_PAGE} $<TARGET_FILE:eulersolver>
     $<TARGET_FILE:eulerdraw> ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/page-screenshots ${EULERDRAW_CHROMIUM}
     ${EULERDRAW_CHROMEDRIVER})
 set_tests_properties(Web.Page.InHeadlessChromium PROPERTIES TIMEOUT 600)

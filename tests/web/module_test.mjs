@@ -1,5 +1,5 @@
 // The WebAssembly module against the native programs, byte for byte, under node:
-//   node moduletest.mjs MODULE NPM_DIR EULERSOLVER EULERDRAW WRITEGRAPH SOURCE_DIR RENDERS
+//   node module_test.mjs MODULE NPM_DIR EULERSOLVER EULERDRAW WRITEGRAPH SOURCE_DIR RENDERS
 // RENDERS is 1 when the native eulerdraw renders with Graphviz, 0 when it writes DOT only. Each case runs the native program in a fresh directory holding the graph file under its name,
 // as the module holds it, and compares output, exit status and, for eulerdraw, standard error.
 import { execFileSync, spawnSync } from "node:child_process";

@@ -4,7 +4,7 @@ narration of stitches.txt on screen, and the narration of a random graph of 10^5
 file opened to the narration shown) against the native eulersolver's (its output to a file).
 Prints the figures; the best of RUNS each.
 
-Usage: measure.py PAGE EULERSOLVER [RUNS]
+Usage: webpage.py PAGE EULERSOLVER [RUNS]
 """
 import os
 import subprocess
@@ -15,7 +15,7 @@ import time
 sys.argv[3:] = sys.argv[3:] or ["3"]
 PAGE, EULERSOLVER, RUNS = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]), int(sys.argv[3])
 sys.argv[1:] = [PAGE, EULERSOLVER, EULERSOLVER, os.path.dirname(PAGE), tempfile.gettempdir()]
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 from page_test import eulerian_graph  # noqa: E402
 from selenium import webdriver  # noqa: E402
 from selenium.webdriver.chrome.options import Options  # noqa: E402
