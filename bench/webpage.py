@@ -16,10 +16,9 @@ sys.argv[3:] = sys.argv[3:] or ["3"]
 PAGE, EULERSOLVER, RUNS = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]), int(sys.argv[3])
 sys.argv[1:] = [PAGE, EULERSOLVER, EULERSOLVER, os.path.dirname(PAGE), tempfile.gettempdir()]
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+import headlesschromium  # noqa: E402
 from page_test import eulerian_graph  # noqa: E402
-from selenium import webdriver  # noqa: E402
-from selenium.webdriver.chrome.options import Options  # noqa: E402
-from selenium.webdriver.chrome.service import Service  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
 
 
@@ -29,11 +28,7 @@ def wait(browser, condition):
 
 
 def main():
-    options = Options()
-    options.binary_location = "/usr/bin/chromium"
-    for argument in ["--headless=new", "--no-sandbox", "--window-size=1366,768"]:
-        options.add_argument(argument)
-    browser = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    browser = headlesschromium.start("/usr/bin/chromium", "/usr/bin/chromedriver", 1366, 768, logs=False)
     print("page: %s bytes" % format(os.path.getsize(PAGE), ","))
     first = []
     for _ in range(RUNS):

@@ -13,10 +13,11 @@ import unittest
 
 from PIL import Image, ImageStat
 from selenium import webdriver
-from selenium.webdriver.chrome.options import Options
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import headlesschromium  # noqa: E402
 
 EULERDRAW, SOURCE_DIR, SCREENSHOT_DIR = (os.path.abspath(argument) for argument in sys.argv[1:4])
 CHROMIUM, CHROMEDRIVER = sys.argv[4:6] if len(sys.argv) > 5 else ("/usr/bin/chromium", "/usr/bin/chromedriver")
@@ -167,12 +168,7 @@ class PageInChromium(unittest.TestCase):
         with open(ring, "w") as out:
             out.write("700\n" + "".join("r%d : r%d r%d\n" % (k, (k - 1) % 700, (k + 1) % 700) for k in range(700)))
         cls.pages["ring"] = make_page(cls.directory.name, ring)
-        options = Options()
-        options.binary_location = CHROMIUM
-        for argument in ["--headless=new", "--no-sandbox", "--window-size=1280,800"]:
-            options.add_argument(argument)
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
-        cls.browser = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+        cls.browser = headlesschromium.start(CHROMIUM, CHROMEDRIVER, 1280, 800)
         cls.viewport(1280, 800)
 
     @classmethod

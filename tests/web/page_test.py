@@ -20,12 +20,12 @@ import unittest
 import zlib
 
 from PIL import Image, ImageStat
-from selenium import webdriver
-from selenium.webdriver.chrome.options import Options
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import headlesschromium  # noqa: E402
 
 PAGE, EULERSOLVER, EULERDRAW, SOURCE_DIR, SCREENSHOT_DIR = (os.path.abspath(argument) for argument in sys.argv[1:6])
 CHROMIUM, CHROMEDRIVER = sys.argv[6:8] if len(sys.argv) > 7 else ("/usr/bin/chromium", "/usr/bin/chromedriver")
@@ -142,12 +142,7 @@ class PageInChromium(unittest.TestCase):
         cls.directory = tempfile.TemporaryDirectory()
         cls.downloads = os.path.join(cls.directory.name, "downloads")
         os.makedirs(cls.downloads)
-        options = Options()
-        options.binary_location = CHROMIUM
-        for argument in ["--headless=new", "--no-sandbox", "--window-size=1366,768"]:
-            options.add_argument(argument)
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
-        cls.browser = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+        cls.browser = headlesschromium.start(CHROMIUM, CHROMEDRIVER, 1366, 768)
         cls.browser.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": cls.downloads})
         cls.viewport(1366, 768)
 
