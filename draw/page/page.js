@@ -350,14 +350,15 @@
 
   // The narration of a step can run to thousands of lines (the lists, a long solution): it is
   // shown up to this many characters, and whole at a click, so that the step stays quick.
+  // Returns how many lines it has.
   const toldAtMost = 10000;
-  let wholeTold = false;
-  function tell(step, lines) {
+  function tell(step, whole) {
+    const lines = data.narration.slice(step.lines[0], step.lines[1]);
     const text = lines.length > 0 ? lines.join("\n") + "\n" : "";
     // An examination ends with what it found, below the solution it printed: that is shown first.
     const fromEnd = step.kind === "examine";
     let shown = text;
-    if (text.length > toldAtMost && !wholeTold) {
+    if (text.length > toldAtMost && !whole) {
       // Cut at a line end, or inside the line when one line alone is longer, never inside a character.
       let at = fromEnd ? text.indexOf("\n", text.length - toldAtMost - 1) + 1 : text.lastIndexOf("\n", toldAtMost - 1) + 1;
       if (at <= 0 || at >= text.length) at = fromEnd ? text.length - toldAtMost : toldAtMost;
@@ -368,6 +369,7 @@
     ui.narration.scrollTop = fromEnd ? ui.narration.scrollHeight : 0;
     ui.whole.hidden = shown === text;
     ui.whole.textContent = "Show the whole narration of this step: " + lines.length + (lines.length === 1 ? " line" : " lines");
+    return lines.length;
   }
 
   let current = 0, shownAbout = null, addressTimer = 0;
@@ -382,10 +384,7 @@
     listWalks(step.walk === -1 ? 0 : Math.min(step.walk + 1, data.walks.length));
     listSolution(step, about);
     ui.caption.textContent = about.text;
-    const lines = data.narration.slice(step.lines[0], step.lines[1]);
-    wholeTold = false;
-    tell(step, lines);
-    ui.silent.hidden = lines.length > 0;
+    ui.silent.hidden = tell(step, false) > 0;
     ui.silent.textContent = "The solver prints nothing at this step: it lists a walk once the walk is made.";
     ui.position.textContent = "Step " + (current + 1) + " of " + steps.length;
     ui.slider.value = String(current + 1);
@@ -620,10 +619,7 @@
   ui.previous.addEventListener("click", () => show(current - 1));
   ui.next.addEventListener("click", () => show(current + 1));
   ui.last.addEventListener("click", () => show(steps.length - 1));
-  ui.whole.addEventListener("click", () => {
-    wholeTold = true;
-    tell(steps[current], data.narration.slice(steps[current].lines[0], steps[current].lines[1]));
-  });
+  ui.whole.addEventListener("click", () => tell(steps[current], true));
   ui.play.addEventListener("click", () => (timer === null ? play() : pause()));
   ui.speed.addEventListener("change", () => { if (timer !== null) { pause(); play(); } });
   ui.slider.addEventListener("input", () => show(Number(ui.slider.value) - 1));
