@@ -37,7 +37,7 @@ struct Config {
 enum class ArgsStatus { proceed, success, failure };
 
 void usage(std::ostream& o) {
-  o << "Usage: eulerdraw [options] FILE\n"
+  o << "Usage: eulerdraw [options] [--] FILE\n"
        "Draws the graph in the graph file FILE and the Euler circuit that eulersolver finds in it:\n"
        "each edge numbered by its place in the circuit and coloured by the walk that took it.\n"
        "\n"
@@ -58,6 +58,8 @@ void usage(std::ostream& o) {
        "  --time-limit S\n"
        "              give the layout and rendering S seconds (default "
     << defaultTimeLimit << ")\n"
+       "  --          the end of the options: what follows is the graph file's name,\n"
+       "              even when it begins with -\n"
        "  --help      show this text and exit\n"
        "  --version   show the version and exit\n";
 }
@@ -78,9 +80,28 @@ bool oneOf(const std::string& value, std::initializer_list<const char*> allowed)
   return false;
 }
 
+// The graph file's name; false, when one was given already, with the message.
+bool takeFileName(const std::string& arg, Config& config) {
+  if (!config.fileName.empty()) {
+    std::cerr << "eulerdraw: one graph file at a time, not both " << config.fileName << " and " << arg << '\n';
+    return false;
+  }
+  config.fileName = arg;
+  return true;
+}
+
 ArgsStatus processArgs(int argc, char** argv, Config& config) {
+  bool optionsEnded = false;  // after "--", every argument is a file name, even one that begins with -
   for (int k = 1; k < argc; ++k) {
     const std::string arg = argv[k];
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (optionsEnded) {
+      if (!takeFileName(arg, config)) return ArgsStatus::failure;
+      continue;
+    }
     if (arg == "--help") {
       usage(std::cout);
       return ArgsStatus::success;
@@ -163,11 +184,7 @@ ArgsStatus processArgs(int argc, char** argv, Config& config) {
       usage(std::cerr);
       return ArgsStatus::failure;
     }
-    if (!config.fileName.empty()) {
-      std::cerr << "eulerdraw: one graph file at a time, not both " << config.fileName << " and " << arg << '\n';
-      return ArgsStatus::failure;
-    }
-    config.fileName = arg;
+    if (!takeFileName(arg, config)) return ArgsStatus::failure;
   }
   if (config.fileName.empty()) {
     std::cerr << "eulerdraw: no graph file given\n";
@@ -217,9 +234,12 @@ int draw(const Config& config) {
     std::cerr << "eulerdraw: cannot read the positions file " << config.positions << ": " << reason << '\n';
     return 2;
   }
+  NameSplitFinder nameSplits;  // looks at the graph file as it is read, so that it is read once
+  const GraphFileObserver observe = [&](std::string_view block) { nameSplits.take(block); };
   try {
     errno = 0;  // set by the open that failed
-    if (!(page ? narrateGraphFile(config.fileName, trace, narration) : traceGraphFile(config.fileName, trace))) {
+    if (!(page ? narrateGraphFile(config.fileName, trace, narration, observe)
+               : traceGraphFile(config.fileName, trace, observe))) {
       std::cerr << "eulerdraw: cannot open " << config.fileName;
       if (errno != 0) std::cerr << ": " << std::strerror(errno);
       std::cerr << '\n';
@@ -237,7 +257,7 @@ int draw(const Config& config) {
   // The page's narration ends, as eulersolver's does, with the report of what was found.
   if (page) narration.text() += consoleReport(trace, config.fileName);
   Picture picture = makePicture(trace, config.fileName);
-  picture.nameSplit = firstNameSplit(config.fileName, trace.linesRead.size());
+  picture.nameSplit = nameSplits.firstSplit(trace.linesRead.size());
   if (picture.nameSplit) {
     std::cerr << "eulerdraw: " << config.fileName << ':' << picture.nameSplit->line << ": "
               << nameSplitWarning(*picture.nameSplit) << '\n';

@@ -9,10 +9,11 @@
 
 namespace {
 
-bool search(const std::string& fileName, SearchTrace& trace, std::ostream& narration) {
+bool search(const std::string& fileName, SearchTrace& trace, std::ostream& narration, const GraphFileObserver& observe) {
   Narration narrated(narration);
   EulerSolver solver(narrated);
   solver.setTrace(&trace);
+  solver.observeGraphFiles(observe);
   if (!solver.readGraphFile(fileName)) return false;
   Circuit circuit;
   solver.findEulerCircuit(circuit);
@@ -21,10 +22,10 @@ bool search(const std::string& fileName, SearchTrace& trace, std::ostream& narra
 
 }  // namespace
 
-bool traceGraphFile(const std::string& fileName, SearchTrace& trace) {
+bool traceGraphFile(const std::string& fileName, SearchTrace& trace, const GraphFileObserver& observe) {
   // A stream without a buffer is bad from the start: the narration writes nothing to it.
   std::ostream discarded(nullptr);
-  return search(fileName, trace, discarded);
+  return search(fileName, trace, discarded, observe);
 }
 
 std::streamsize NarrationText::xsputn(const char* bytes, std::streamsize count) {
@@ -43,9 +44,10 @@ NarrationText::int_type NarrationText::overflow(int_type c) {
   return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
 }
 
-bool narrateGraphFile(const std::string& fileName, SearchTrace& trace, NarrationText& narration) {
+bool narrateGraphFile(const std::string& fileName, SearchTrace& trace, NarrationText& narration,
+                      const GraphFileObserver& observe) {
   std::ostream text(&narration);
-  const bool opened = search(fileName, trace, text);
+  const bool opened = search(fileName, trace, text, observe);
   // The narration ends at the first line that it cannot write: past the limit, which the caller
   // tells, or for want of memory, which makes no page of what was written before.
   if (text.bad() && !narration.overLimit()) throw std::bad_alloc();

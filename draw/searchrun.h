@@ -1,15 +1,21 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <streambuf>
 #include <string>
+#include <string_view>
 
 #include "searchtrace.h"
+
+/// What looks at a graph file's bytes as its reader reads them, a block at a time, so that the file
+/// is read once (EulerSolver::observeGraphFiles); none when empty.
+using GraphFileObserver = std::function<void(std::string_view block)>;
 
 /// Reads the graph file `fileName` with the solver's own reader, repair and search, as eulersolver
 /// does, and records the search in `trace`; the narration is dropped. Returns false, with errno
 /// set, when the file cannot be opened; throws ReadFailure when it cannot be read.
-bool traceGraphFile(const std::string& fileName, SearchTrace& trace);
+bool traceGraphFile(const std::string& fileName, SearchTrace& trace, const GraphFileObserver& observe = nullptr);
 
 /// The narration of a search, held in memory up to a limit of bytes. The line that would pass the
 /// limit is refused, and with it the rest of the narration: the text stays as it was.
@@ -42,7 +48,8 @@ class NarrationText : public std::streambuf {
 /// the limit of `narration`, the search goes on, but the narration is cut short there, and
 /// narration.overLimit() says so. Throws std::bad_alloc when the narration cannot be held, for
 /// want of memory, instead of leaving it cut short.
-bool narrateGraphFile(const std::string& fileName, SearchTrace& trace, NarrationText& narration);
+bool narrateGraphFile(const std::string& fileName, SearchTrace& trace, NarrationText& narration,
+                      const GraphFileObserver& observe = nullptr);
 
 /// What eulersolver prints after the narration of the graph file `fileName`, named as it was typed,
 /// once `trace` has ended: the circuit found, a name a line, or that none was found.

@@ -118,6 +118,7 @@ bool EulerSolver::readGraphFile(const std::string& fileName) {
     ~Closer() { platform::closeFile(descriptor); }
   } const closer{descriptor};
   BufferedInput graphFile(descriptor, graphFileBlock);
+  graphFile.afterEachRead(graphFileObserver);
   readGraph(graphFile);
   return true;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "adjacencylists.h"
 #include "circuit.h"
@@ -75,6 +77,9 @@ class EulerSolver {
   /// Makes verification and the search record what they do in `trace` (none when null, as at
   /// first); the trace must outlive its use.
   void setTrace(SearchTrace* trace) { recorder.setTrace(trace); }
+  /// Makes readGraphFile() hand every block that it reads of a graph file to `observe`, as it
+  /// arrives (none when empty, as at first).
+  void observeGraphFiles(std::function<void(std::string_view block)> observe) { graphFileObserver = std::move(observe); }
 
   VertexNames vertexNames;                   ///< the names read, and which of them have entries
   AdjacencyLists listsAsRead{vertexNames};   ///< the lists as read, until verification makes AdjacencyInfo of them
@@ -96,6 +101,7 @@ class EulerSolver {
 
   Narration& out;
   TraceRecorder recorder{listsAsRead, AdjacencyInfo, Vertices};
+  std::function<void(std::string_view)> graphFileObserver;
   std::unique_ptr<GraphReader> reader;
   Walk solution;  // the circuit of the last search, until the next file is read
 };

@@ -21,6 +21,7 @@ void BufferedInput::refill() {
   next = block.get();
   end = next + count;
   ended = count == 0;
+  if (afterRead && count > 0) afterRead(std::string_view(next, count));
 }
 
 std::size_t BufferedInput::readSome(char* buffer, std::size_t size) {

@@ -39,6 +39,10 @@ class BufferedInput {
   /// bytes: the narration writes what it has queued, so that no line waits for input. None when
   /// empty.
   void beforeEachRead(std::function<void()> prepare) { beforeRead = std::move(prepare); }
+  /// Hands every block read from now on to `observe`, as it arrives, before any of it is taken:
+  /// a caller that looks at the file's bytes too reads them here, without reading the file again.
+  /// None when empty.
+  void afterEachRead(std::function<void(std::string_view block)> observe) { afterRead = std::move(observe); }
   /// Whether a read has met the end of the input; no read is made after that.
   bool atEnd() const { return ended; }
   /// The size of the file being read, when it is a regular file; 0 otherwise.
@@ -55,6 +59,7 @@ class BufferedInput {
   std::size_t blockSize;
   std::unique_ptr<char[]> block;
   std::function<void()> beforeRead;
+  std::function<void(std::string_view)> afterRead;
   const char* next = nullptr;
   const char* end = nullptr;
   bool ended = false;

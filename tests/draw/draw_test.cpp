@@ -493,19 +493,36 @@ TEST(DrawNames, AWordCutIntoNamesIsToldWithItsLine) {
       {"a character beyond ASCII that begins a name", "2\n\xC3\xA9lan : a\na : \xC3\xA9lan\n", 0, "", {}},
       {"and one inside it too", "2\n\xC3\xA9t\xC3\xA9 : a\na : \xC3\xA9t\xC3\xA9\n", 2, "\xC3\xA9t\xC3\xA9", {"\xC3\xA9t", "\xC3\xA9"}},
       {"on a line past the count, which the reader ignores", "1\na : b\n" + munich + " : a\n", 0, "", {}},
+      {"after a line of a zero byte, which the reader counts", std::string("1\n\0\n", 4) + munich + " : a\n", 0, "", {}},
+      {"on a line of 70 KB", "1\na : " + std::string(70000, 'x') + " " + munich + "\r\n", 2, munich, {"M", "\xC3\xBCnchen"}},
+      {"past the 500 tokens of a line of 80 KB", "1\na :" + std::string(80000, ' ') + [] {
+         std::string names;
+         for (int k = 0; k < 600; ++k) names += " b";
+         return names;
+       }() + " " + munich + "\n", 0, "", {}},
+      {"after a zero byte", std::string("1\na : b\0", 8) + munich + "\n", 0, "", {}},
   };
   testsupport::ScratchDirectory scratch;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     scratch.write("graph.txt", row.file);
     const SearchTrace trace = traceOf(scratch.file("graph.txt"));
-    const std::optional<NameSplit> split = firstNameSplit(scratch.file("graph.txt"), trace.linesRead.size());
+    const std::optional<NameSplit> split = firstNameSplit(row.file, trace.linesRead.size());
     ASSERT_EQ(split.has_value(), row.line != 0);
     if (!split) continue;
     EXPECT_EQ(split->line, row.line);
     EXPECT_EQ(split->word, row.word);
     EXPECT_EQ(split->names, row.names);
   }
+
+  // The file is read once, as the graph is read: a pipe too, whose writer writes it once.
+  scratch.write("graph.txt", rows[0].file);
+  const std::string fromPipe = "cd '" + scratch.path + "' && mkfifo graph.fifo && { cat graph.txt > graph.fifo & } && "
+                               "timeout 60 '" EULERDRAW_PROGRAM "' graph.fifo > graph.dot 2> errors";
+  const int pipeStatus = std::system(fromPipe.c_str());
+  EXPECT_EQ(WIFEXITED(pipeStatus) ? WEXITSTATUS(pipeStatus) : -1, 0) << "124: eulerdraw waited for the pipe again";
+  EXPECT_EQ(testsupport::readWholeFile(scratch.file("errors")).rfind("eulerdraw: graph.fifo:2: " + munich + " is read as 2 names", 0), 0u);
+  EXPECT_NE(testsupport::readWholeFile(scratch.file("graph.dot")).find("M\xC3\xBCnchen is read as the names"), std::string::npos);
 
   // The program says it on standard error, the legend and the page in a note.
   scratch.write("graph.txt", rows[0].file);
@@ -544,6 +561,7 @@ TEST(DrawProgram, OptionsAndRefusals) {
   for (int v = 0; v < 5001; ++v) bigCycle += "v" + std::to_string(v) + " : v" + std::to_string((v + 1) % 5001) + "\n";
   std::ofstream(directory + "/big.txt") << bigCycle;
   std::ofstream(directory + "/triangle.txt") << testsupport::readWholeFile(std::string(EXAMPLES_DIR) + "/triangle.txt");
+  std::ofstream(directory + "/-triangle.txt") << testsupport::readWholeFile(std::string(EXAMPLES_DIR) + "/triangle.txt");
   const std::string triangleDot = testsupport::readWholeFile(std::string(DRAW_DATA_DIR) + "/triangle.dot");
   struct Row {
     std::string arguments;
@@ -553,7 +571,11 @@ TEST(DrawProgram, OptionsAndRefusals) {
     std::string outputBegins = "";
   };
   std::vector<Row> rows = {
-      {"--help", 0, "", "out", "Usage: eulerdraw [options] FILE\n"},
+      {"--help", 0, "", "out", "Usage: eulerdraw [options] [--] FILE\n"},
+      {"-- -triangle.txt", 0, "", "out", "graph eulerdraw {\n"},
+      {"-o picture.dot -- -triangle.txt", 0, "", "picture.dot", "graph eulerdraw {\n"},
+      {"-- --help", 1, "cannot open --help: No such file or directory"},
+      {"-- -triangle.txt triangle.txt", 2, "one graph file at a time"},
       {"--version", 0, "", "out", "eulerdraw 1.0.0 ("},
       {"triangle.txt", 0, "", "out", triangleDot},
       {"-o picture.dot triangle.txt", 0, "", "picture.dot", triangleDot},
