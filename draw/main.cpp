@@ -7,6 +7,7 @@
 #include <new>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "dotwriter.h"
 #include "graphviz.h"
@@ -44,7 +45,7 @@ void usage(std::ostream& o) {
        "  -T FORMAT   dot (the default), svg, png, pdf, or html: a page that steps\n"
        "              through the search in a browser\n"
        "  -o OUT      write to the file OUT instead of standard output; OUT is replaced\n"
-       "              only once the whole output is written, and never the graph file\n"
+       "              only once the whole output is written, and never a file read\n"
        "  -K LAYOUT   the Graphviz layout: neato, circo, dot, fdp or sfdp\n"
        "              (default neato, or sfdp for more than "
     << neatoAtMost << " vertices)\n"
@@ -196,10 +197,15 @@ ArgsStatus processArgs(int argc, char** argv, Config& config) {
               << "with -p use -K neato or -K fdp\n";
     return ArgsStatus::failure;
   }
-  if (!config.output.empty() && sameFile(config.output, config.fileName)) {
-    std::cerr << "eulerdraw: -o " << config.output << " is the graph file " << config.fileName
-              << " itself; the picture would replace the graph, so nothing is written\n";
-    return ArgsStatus::failure;
+  // Every file that eulerdraw reads is kept from -o, under any of its names.
+  const std::pair<const char*, const std::string*> readFiles[] = {{"graph file", &config.fileName},
+                                                                  {"positions file", &config.positions}};
+  for (const auto& [what, name] : readFiles) {
+    if (!config.output.empty() && !name->empty() && sameFile(config.output, *name)) {
+      std::cerr << "eulerdraw: -o " << config.output << " is the " << what << ' ' << *name
+                << " itself; the picture would replace it, so nothing is written\n";
+      return ArgsStatus::failure;
+    }
   }
   return ArgsStatus::proceed;
 }

@@ -75,27 +75,42 @@ std::string ring(int vertices, const std::string& nameTail) {
 #define REQUIRE_GRAPHVIZ() \
   if (!canRender()) GTEST_SKIP() << "built without Graphviz"
 
-TEST(DrawOutput, TheGraphFileIsNeverTheOutputThroughAnyName) {
+TEST(DrawOutput, NoFileThatIsReadIsTheOutputThroughAnyName) {
   const testsupport::ScratchDirectory directory;
   const std::string graph = testsupport::readWholeFile(std::string(EXAMPLES_DIR) + "/triangle.txt");
+  const std::string positions = "A 0 0\nB 1 0\n";
   directory.write("g.txt", graph);
+  directory.write("h.pos", positions);
   ASSERT_EQ(symlink("g.txt", directory.file("symlink.txt").c_str()), 0);
   ASSERT_EQ(link(directory.file("g.txt").c_str(), directory.file("hardlink.txt").c_str()), 0);
+  ASSERT_EQ(symlink("h.pos", directory.file("positions-link").c_str()), 0);
+  ASSERT_EQ(link(directory.file("h.pos").c_str(), directory.file("positions-hardlink").c_str()), 0);
   const std::vector<std::vector<std::string>> runs = {
       {"g.txt", "-o", "g.txt"},
       {"-T", "svg", "g.txt", "-o", "./g.txt"},
       {"g.txt", "-o", "symlink.txt"},
       {"symlink.txt", "-o", "hardlink.txt"},
       {"g.txt", "-o", directory.file("g.txt")},
+      {"-T", "dot", "-p", "h.pos", "g.txt", "-o", "h.pos"},
+      {"--positions=h.pos", "g.txt", "-o", "positions-link"},
+      {"-p", "positions-link", "g.txt", "-o", "positions-hardlink"},
+      {"-p", "h.pos", "g.txt", "-o", directory.file("h.pos")},
   };
   for (const std::vector<std::string>& arguments : runs) {
     SCOPED_TRACE(arguments.back());
     const DrawRun run = runEulerdraw(directory, arguments);
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.errors.find("eulerdraw: -o " + arguments.back() + " is the graph file "), std::string::npos) << run.errors;
+    const bool ofPositions = arguments.back().find("pos") != std::string::npos;
+    EXPECT_NE(run.errors.find("eulerdraw: -o " + arguments.back() + " is the " +
+                              (ofPositions ? "positions file " : "graph file ")),
+              std::string::npos)
+        << run.errors;
+    EXPECT_EQ(run.output, "");
     EXPECT_EQ(testsupport::readWholeFile(directory.file("g.txt")), graph);
+    EXPECT_EQ(testsupport::readWholeFile(directory.file("h.pos")), positions);
   }
   EXPECT_TRUE(fs::is_symlink(directory.file("symlink.txt")));
+  EXPECT_TRUE(fs::is_symlink(directory.file("positions-link")));
   EXPECT_EQ(leftOver(directory), std::vector<std::string>());
 }
 
