@@ -14,7 +14,8 @@ inline constexpr int standardError = 2;
 
 /// Prepares the standard streams before anything is read or written: on Windows, standard output
 /// and error in binary mode, so that every line ends in a line feed alone, as elsewhere, and the
-/// console in UTF-8. Standard input keeps its text mode there, so that Ctrl-Z ends it.
+/// console in UTF-8. Standard input keeps its text mode there only at the console, so that Ctrl-Z
+/// ends it; from a pipe or a file it is read in binary mode, its bytes as they are, as elsewhere.
 void prepareStandardStreams();
 
 /// Opens the file `name`, in UTF-8, for reading its bytes as they are. Returns its descriptor, or

@@ -20,11 +20,22 @@
 
 namespace platform {
 
+namespace {
+
+HANDLE handleOf(int descriptor) { return reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)); }
+
+}  // namespace
+
 void prepareStandardStreams() {
   // Binary mode: a line feed goes out as it is, never as CR LF, so the output has the same bytes as
-  // everywhere else. Standard input stays in text mode, where Ctrl-Z and Enter end it at the console.
+  // everywhere else.
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
+  // Standard input stays in text mode at the console alone, where Ctrl-Z and Enter end it. A pipe
+  // or a file is read byte for byte, as elsewhere: a 0x1A byte in it is part of a name, and the CR
+  // of a CR LF is white space before the line feed.
+  DWORD consoleMode = 0;
+  if (GetConsoleMode(handleOf(_fileno(stdin)), &consoleMode) == 0) _setmode(_fileno(stdin), _O_BINARY);
   // The console shows the UTF-8 of names and takes typed names in UTF-8, as the files have them.
   SetConsoleOutputCP(CP_UTF8);
   SetConsoleCP(CP_UTF8);

@@ -2,9 +2,10 @@
 # Cross-builds both programs for 64-bit Windows with mingw-w64, statically, and runs them under
 # Wine, headless. Every fixture and example must give its reviewed output byte for byte, and a
 # session through a pipe (a UTF-8 file name, a missing file, a directory), graphs of 10^5 edges and
-# eulerdraw's DOT the bytes of the Linux programs; a reader gone, a full disk and a read failure
-# end with Linux's statuses and messages; the unit tests that can run there pass; the zip holds the
-# programs, the examples, README.md and LICENSE, and its program runs.
+# eulerdraw's DOT the bytes of the Linux programs, and so is a session piped or redirected in with
+# Ctrl-Z bytes and CR LF lines; a reader gone, a full disk and a read failure end with Linux's
+# statuses and messages; the unit tests that can run there pass; the zip holds the programs, the
+# examples, README.md and LICENSE, and its program runs.
 # Not tested here: running out of memory (status 3). Wine cannot start under an address-space
 # limit (ulimit -v), and no other limit reaches the program's memory under it.
 set -euo pipefail
@@ -107,6 +108,35 @@ grep -q 'One Euler circuit found in the graph from the file münchen.txt' "$scra
   fail "münchen.txt did not open"
 grep -q 'Could not open the file:missing.txt' "$scratch/session.windows" || fail "missing.txt was not reported"
 grep -q 'Could not open the file:\.$' "$scratch/session.windows" || fail "the directory was not refused"
+
+echo "-- piped and redirected input with Ctrl-Z (0x1A) and CR LF in it, byte for byte with Linux"
+# Only the console ends its input at a Ctrl-Z; in a pipe or a file it is a byte of a name, and a CR
+# before a line feed is white space, as Linux's program reads them.
+# Each input with the passes that find the triangle's circuit.
+inputs=(
+  '2 triangle.txt\nx\x1ay\ntriangle.txt\n'                # inside a name, between two passes
+  '1 \x1a\ntriangle.txt\n'                                # the first byte, alone on its line
+  '2 triangle.txt\r\nmissing.txt\r\n\x1a\r\ntriangle.txt' # CR LF lines, the last one without either
+  '1 x\ry\rtriangle.txt\r\x1a'                           # a CR alone after each name, 0x1A last
+)
+for input in "${inputs[@]}"; do
+  printf "${input#* }" > "$scratch/session/input"
+  for how in pipe file; do
+    for run in linux windows; do
+      [ "$run" = linux ] && program=("$native/eulersolver") || program=(wine "$solver")
+      status=0
+      if [ "$how" = pipe ]; then
+        (cd "$scratch/session" && cat input | "${program[@]}") > "$scratch/input.$run" 2>&1 || status=$?
+      else
+        (cd "$scratch/session" && "${program[@]}" < input) > "$scratch/input.$run" 2>&1 || status=$?
+      fi
+      echo "status $status" >> "$scratch/input.$run"
+    done
+    [ "$(grep -c '^One Euler circuit found' "$scratch/input.linux")" = "${input%% *}" ] ||
+      fail "Linux's eulersolver on '${input#* }' did not find ${input%% *} circuits"
+    cmp "$scratch/input.linux" "$scratch/input.windows" || fail "the input '${input#* }' from a $how differs from Linux's"
+  done
+done
 
 echo "-- graphs of 10^5 edges, byte for byte with Linux"
 for family in random torus oneway; do
