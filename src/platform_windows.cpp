@@ -1,5 +1,5 @@
-// The platform layer on Windows, over the C runtime's descriptors (_read, _write, _wopen), so that
-// failures are errno values as on POSIX systems.
+// The platform layer on Windows, over the C runtime's descriptors (_read, _wopen; writes go to a
+// descriptor's handle), so that failures are errno values as on POSIX systems.
 
 // rand_s() is declared only when this is defined before the C runtime's headers.
 #define _CRT_RAND_S
@@ -48,8 +48,31 @@ bool isDirectory(const std::wstring& name) {
   return _wstat64(name.c_str(), &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFDIR;
 }
 
-// At most this many bytes for one _read() or _write(), which count in an int.
+// At most this many bytes for one _read() or WriteFile(), as _read() counts in an int.
 unsigned int callSize(std::size_t size) { return size > INT_MAX ? INT_MAX : static_cast<unsigned int>(size); }
+
+// The errno of a write to `file` that failed with the Windows error `code`. A pipe whose reader has
+// closed it fails a write with ERROR_NO_DATA (ERROR_PIPE_NOT_CONNECTED under Wine): that is EPIPE,
+// as on POSIX systems, and only for a pipe; a file or a device that fails is never a reader gone.
+// Under Wine, a file over the size limit (ulimit -f) fails with ERROR_GEN_FAILURE, an EIO.
+int writeError(DWORD code, HANDLE file) {
+  switch (code) {
+    case ERROR_NO_DATA:
+    case ERROR_BROKEN_PIPE:
+    case ERROR_PIPE_NOT_CONNECTED: return GetFileType(file) == FILE_TYPE_PIPE ? EPIPE : EIO;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_FILE_TOO_LARGE: return EFBIG;
+    // A handle that cannot be written, as one opened for reading only, is a descriptor not open for
+    // writing.
+    case ERROR_INVALID_HANDLE:
+    case ERROR_ACCESS_DENIED: return EBADF;
+    case ERROR_LOCK_VIOLATION: return EACCES;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY: return ENOMEM;
+    default: return EIO;
+  }
+}
 
 }  // namespace
 
@@ -84,8 +107,20 @@ long readSome(int descriptor, char* buffer, std::size_t size, bool) {
   return _read(descriptor, buffer, callSize(size));
 }
 
+// WriteFile() itself, not _write(), so that a write cut short counts the bytes it wrote, and a
+// failure keeps the system's reason, which _write() makes EINVAL whenever it has no errno for it.
 long writeSome(int descriptor, const char* bytes, std::size_t size) {
-  return _write(descriptor, bytes, callSize(size));
+  const HANDLE file = handleOf(descriptor);
+  if (file == INVALID_HANDLE_VALUE) {
+    errno = EBADF;
+    return -1;
+  }
+  DWORD written = 0;
+  if (WriteFile(file, bytes, callSize(size), &written, nullptr) == 0) {
+    errno = writeError(GetLastError(), file);
+    return -1;
+  }
+  return static_cast<long>(written);
 }
 
 bool wouldBlock(int) { return false; }
@@ -95,8 +130,8 @@ bool waitUntilWritable(int) {
   return false;
 }
 
-// A pipe whose reader has closed it fails a write with EINVAL here, not with EPIPE.
-bool readerGone(int error) { return error == EPIPE || error == EINVAL; }
+// writeSome() says EPIPE for a pipe whose reader has closed it, and for nothing else.
+bool readerGone(int error) { return error == EPIPE; }
 
 bool mapsLargeBlocks() { return false; }
 

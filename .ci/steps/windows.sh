@@ -3,9 +3,9 @@
 # Wine, headless. Every fixture and example must give its reviewed output byte for byte, and a
 # session through a pipe (a UTF-8 file name, a missing file, a directory), graphs of 10^5 edges and
 # eulerdraw's DOT the bytes of the Linux programs, and so is a session piped or redirected in with
-# Ctrl-Z bytes and CR LF lines; a reader gone, a full disk and a read failure end with Linux's
-# statuses and messages; the unit tests that can run there pass; the zip holds the programs, the
-# examples, README.md and LICENSE, and its program runs.
+# Ctrl-Z bytes and CR LF lines; a reader gone, a full disk, a file over the size limit and a read
+# failure end with Linux's statuses and messages; the unit tests that can run there pass; the zip
+# holds the programs, the examples, README.md and LICENSE, and its program runs.
 # Not tested here: running out of memory (status 3). Wine cannot start under an address-space
 # limit (ulimit -v), and no other limit reaches the program's memory under it.
 set -euo pipefail
@@ -160,6 +160,38 @@ for program in "$native/eulersolver" "wine $solver"; do
 done
 [ "$(sort -u "$scratch/full.errors")" = $'eulersolver: cannot write to standard output: No space left on device\nstatus 1' ] ||
   fail "a full disk: $(cat "$scratch/full.errors")"
+# A file over the size limit (ulimit -f, with SIGXFSZ ignored, so that the write fails instead of
+# ending the program), for both programs: told, with Linux's status, the file holding the bytes up
+# to the limit or, written by eulerdraw -o, left as it was. Windows' own ERROR_FILE_TOO_LARGE is
+# Linux's "File too large"; Wine hands the failure on as ERROR_GEN_FAILURE, an input/output error.
+limited() (
+  ulimit -f 1
+  trap '' XFSZ
+  "$@"
+)
+mkdir -p "$scratch/limit"
+for run in linux windows; do
+  [ "$run" = linux ] && programs=("$native/eulersolver" "$native/draw/eulerdraw") || programs=("wine $solver" "wine $draw")
+  status=0
+  (cd examples && echo stitches.txt | limited ${programs[0]} > "$scratch/limit/$run.out") 2> "$scratch/limit/$run.errors" ||
+    status=$?
+  echo "status $status" >> "$scratch/limit/$run.errors"
+  echo old > "$scratch/limit/picture.dot"
+  status=0
+  (cd examples && limited ${programs[1]} stitches.txt -o "$scratch/limit/picture.dot") 2>> "$scratch/limit/$run.errors" ||
+    status=$?
+  echo "status $status" >> "$scratch/limit/$run.errors"
+  [ "$(cat "$scratch/limit/picture.dot")" = old ] || fail "$run: eulerdraw -o over the size limit changed the file"
+  [ "$(ls -A "$scratch/limit" | grep -c '^\.eulerdraw')" = 0 ] || fail "$run: eulerdraw -o left its temporary file"
+done
+[ "$(cat "$scratch/limit/linux.errors")" = "eulersolver: cannot write to standard output: File too large
+status 1
+eulerdraw: cannot write $scratch/limit/picture.dot: File too large
+status 1" ] || fail "Linux's programs over the size limit: $(cat "$scratch/limit/linux.errors")"
+sed 's|: Input/output error$|: File too large|' "$scratch/limit/windows.errors" | cmp "$scratch/limit/linux.errors" - ||
+  fail "over the size limit: $(cat "$scratch/limit/windows.errors")"
+[ "$(wc -c < "$scratch/limit/linux.out")" = 1024 ] && cmp "$scratch/limit/linux.out" "$scratch/limit/windows.out" ||
+  fail "the output up to the size limit differs from Linux's"
 # A read failure: the memory of the process itself cannot be read from its start.
 status=0
 echo /proc/self/mem | wine "$solver" > "$scratch/read.windows" 2> "$scratch/read.errors" || status=$?
@@ -167,7 +199,7 @@ echo /proc/self/mem | "$native/eulersolver" > "$scratch/read.linux" 2> /dev/null
 [ "$status" = 2 ] && grep -q '^eulersolver: cannot read /proc/self/mem: ' "$scratch/read.errors" ||
   fail "a read failure: status $status and '$(cat "$scratch/read.errors")'"
 cmp "$scratch/read.linux" "$scratch/read.windows" || fail "the output before a read failure differs from Linux's"
-echo "a reader gone (1), a full disk (1), a read failure (2): as on Linux"
+echo "a reader gone (1), a full disk (1), a file over the size limit (1), a read failure (2): as on Linux"
 
 echo "-- eulerdraw.exe: DOT, reviewed and as on Linux, and -o replacing its file whole"
 for graph in examples/*.txt tests/data/draw/hostile.txt; do
