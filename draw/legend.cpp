@@ -74,8 +74,8 @@ Legend legendOf(const Picture& picture) {
   const TrailEnds ends = trailEnds(picture);
   // A walk that takes every edge starts at one end of the trails and stops at the other.
   const bool trailWalked = ends.exist && firstWalkIsTrail(picture);
-  const std::string from = !ends.exist ? "" : trailWalked ? shownName(picture.walks[0].start) : shownName(picture.nodes[ends.from].name);
-  const std::string to = !ends.exist ? "" : trailWalked ? shownName(picture.walks[0].end) : shownName(picture.nodes[ends.to].name);
+  const std::string from = !ends.exist ? "" : trailWalked ? shownName(picture.nodes[picture.walks[0].start].name) : shownName(picture.nodes[ends.from].name);
+  const std::string to = !ends.exist ? "" : trailWalked ? shownName(picture.nodes[picture.walks[0].end].name) : shownName(picture.nodes[ends.to].name);
   const std::string twoOdd = "No Euler circuit in " + title + ": " + from + " and " + to + " have odd degree. ";
   switch (picture.outcome) {
     case Outcome::eulerCircuit:
@@ -88,8 +88,8 @@ Legend legendOf(const Picture& picture) {
     case Outcome::firstWalkNotClosed:
     case Outcome::laterWalkNotClosed: {
       const std::string failure = "walk " + std::to_string(failedWalk + 1) + " from " +
-                                  shownName(picture.walks[failedWalk].start) + " did not close, it ended at " +
-                                  shownName(picture.walks[failedWalk].end);
+                                  shownName(picture.nodes[picture.walks[failedWalk].start].name) + " did not close, it ended at " +
+                                  shownName(picture.nodes[picture.walks[failedWalk].end].name);
       if (!ends.exist) {
         legend.headline = "No Euler circuit in " + title + ": " + failure;
       } else if (trailWalked) {
@@ -117,12 +117,12 @@ Legend legendOf(const Picture& picture) {
   }
   for (std::size_t walk = 0; walk < picture.walks.size(); ++walk) {
     const Picture::Walk& traced = picture.walks[walk];
-    std::string line = "walk " + std::to_string(walk + 1) + " from " + shownName(traced.start) + ": " +
+    std::string line = "walk " + std::to_string(walk + 1) + " from " + shownName(picture.nodes[traced.start].name) + ": " +
                        plural(traced.edges, "edge", "edges") + ", ";
     if (walk == 0 && trailWalked) {
-      line += "an Euler trail, ended at " + shownName(traced.end) + " (thick border)";
+      line += "an Euler trail, ended at " + shownName(picture.nodes[traced.end].name) + " (thick border)";
     } else if (!traced.closed || (walk > 0 && !picture.walks[0].closed)) {
-      line += "did not close, ended at " + shownName(traced.end) + " (thick border)";
+      line += "did not close, ended at " + shownName(picture.nodes[traced.end].name) + " (thick border)";
       // Its edges are in no solution: they are numbered after it, in the order the walk took them.
       if (walk > 0 && traced.edges > 0) line += ", numbered from " + std::to_string(numberedBefore + 1);
     } else if (walk == 0) {

@@ -115,8 +115,7 @@ class PictureBuilder {
     for (std::size_t walk = 0; walk < walks.size(); ++walk) {
       const SearchTrace::Walk& traced = walks[walk];
       picture.walkEdges.emplace_back(traced.vertices.size() - 1);
-      picture.walks.push_back(Picture::Walk{picture.nodes[traced.vertices.front()].name,
-                                            picture.nodes[traced.vertices.back()].name, traced.vertices.size() - 1,
+      picture.walks.push_back(Picture::Walk{traced.vertices.front(), traced.vertices.back(), traced.vertices.size() - 1,
                                             traced.closed, traced.stitchPosition});
       if (!traced.closed || !firstClosed) {
         picture.nodes[traced.vertices.back()].endOfWalk = walk;

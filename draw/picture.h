@@ -30,7 +30,7 @@ struct Picture {
     bool oneSided = false;           ///< the file listed it at one end only
   };
   struct Walk {
-    VertexName start, end;
+    std::size_t start = 0, end = 0;  ///< nodes
     std::size_t edges = 0;
     bool closed = false;
     std::size_t stitchPosition = 0;

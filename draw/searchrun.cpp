@@ -15,8 +15,8 @@ bool search(const std::string& fileName, SearchTrace& trace, std::ostream& narra
   solver.setTrace(&trace);
   solver.observeGraphFiles(observe);
   if (!solver.readGraphFile(fileName)) return false;
-  Circuit circuit;
-  solver.findEulerCircuit(circuit);
+  // The trace holds the circuit by the positions of its vertices: no name is copied per step.
+  solver.findEulerCircuit();
   return true;
 }
 

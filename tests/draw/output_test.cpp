@@ -27,6 +27,7 @@ namespace fs = std::filesystem;
 struct DrawRun {
   int status = -1;  // the exit status, or 128 + the signal that ended the program
   std::string output, errors;
+  long peakKilobytes = 0;  // of resident memory
 };
 
 // Runs eulerdraw with `arguments` in `directory`; `setUp` runs in its process before it starts.
@@ -48,8 +49,10 @@ DrawRun runEulerdraw(const testsupport::ScratchDirectory& directory, const std::
   }
   DrawRun run;
   int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child) return run;
+  rusage usage{};
+  if (child < 0 || wait4(child, &status, 0, &usage) != child) return run;
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.peakKilobytes = usage.ru_maxrss;
   run.output = testsupport::readWholeFile(directory.file("stdout"));
   run.errors = testsupport::readWholeFile(directory.file("stderr"));
   return run;
@@ -112,6 +115,43 @@ TEST(DrawOutput, NoFileThatIsReadIsTheOutputThroughAnyName) {
   EXPECT_TRUE(fs::is_symlink(directory.file("symlink.txt")));
   EXPECT_TRUE(fs::is_symlink(directory.file("positions-link")));
   EXPECT_EQ(leftOver(directory), std::vector<std::string>());
+}
+
+// The peak resident memory of eulersolver reading the graph file `name` of `directory`, in kilobytes.
+long eulersolverPeakKilobytes(const testsupport::ScratchDirectory& directory, const std::string& name) {
+  directory.write("names", name + "\n");
+  const pid_t child = fork();
+  if (child == 0) {
+    const int in = open(directory.file("names").c_str(), O_RDONLY);
+    const int out = open("/dev/null", O_WRONLY);
+    if (in < 0 || out < 0 || chdir(directory.path.c_str()) != 0) _exit(127);
+    dup2(in, 0);
+    dup2(out, 1);
+    execl(EULERSOLVER_PROGRAM, EULERSOLVER_PROGRAM, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (child < 0 || wait4(child, &status, 0, &usage) != child) return 0;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  return usage.ru_maxrss;
+}
+
+// A circuit through a vertex with a long name is held by the positions of its vertices: the name
+// is not copied at every step. The hub of 512 KB is named once in the file, and the circuit passes
+// it 249 times.
+TEST(DrawOutput, TheMemoryFollowsTheFileNotTheCircuitTimesItsNames) {
+  const testsupport::ScratchDirectory directory;
+  std::string graph = "250\n" + std::string(512 * 1024, 'h') + " :";
+  for (int k = 0; k < 249; ++k) graph += " a" + std::to_string(k) + " b" + std::to_string(k);
+  graph += "\n";
+  for (int k = 0; k < 249; ++k) graph += "a" + std::to_string(k) + " : b" + std::to_string(k) + "\n";
+  directory.write("hub.txt", graph);
+  const long solver = eulersolverPeakKilobytes(directory, "hub.txt");
+  const DrawRun drawn = runEulerdraw(directory, {"-T", "dot", "-o", "hub.dot", "hub.txt"});
+  ASSERT_EQ(drawn.status, 0) << drawn.errors;
+  EXPECT_NE(testsupport::readWholeFile(directory.file("hub.dot")).find("Euler circuit of hub.txt: 747 edges"), std::string::npos);
+  EXPECT_LE(drawn.peakKilobytes, 3 * solver) << "eulersolver's peak: " << solver << " KB";
 }
 
 TEST(DrawOutput, AFileIsReplacedWholeOrLeftAsItWas) {
