@@ -233,10 +233,11 @@ int draw(const Config& config) {
   SearchTrace trace;
   const bool page = config.format == "html";
   NarrationText narration(config.force ? NarrationText::noLimit : narrationLimit);  // for the page only
-  // The positions file is read before the search, so that a wrong name of it is told at once.
-  std::string positions;
+  // The positions file is opened before the search, so that a wrong name of it is told at once,
+  // and read once the graph tells how much of it there can be.
+  PositionsFile positionsFile;
   std::string reason;
-  if (!config.positions.empty() && !readPositionsFile(config.positions, positions, reason)) {
+  if (!config.positions.empty() && !positionsFile.open(config.positions, reason)) {
     std::cerr << "eulerdraw: cannot read the positions file " << config.positions << ": " << reason << '\n';
     return 2;
   }
@@ -271,12 +272,23 @@ int draw(const Config& config) {
   if (!page) trace = SearchTrace();  // the picture holds all that is drawn
   if (!config.layout.empty()) picture.layout = config.layout;
   if (!config.positions.empty()) {
-    std::string error;
-    if (!pinPositions(config.positions, positions, picture, error)) {
+    const PositionsLimits limits = positionsLimits(picture);
+    std::string positions, error;
+    bool tooLong = false;
+    if (!positionsFile.read(limits.bytes, positions, tooLong, reason)) {
+      std::cerr << "eulerdraw: cannot read the positions file " << config.positions << ": " << reason << '\n';
+      return 2;
+    }
+    if (tooLong) {
+      std::cerr << "eulerdraw: the positions file " << config.positions << " is longer than the " << limits.bytes
+                << " bytes that the " << picture.nodes.size() << " vertices of " << config.fileName
+                << " need; a line is NAME X Y\n";
+      return 2;
+    }
+    if (!pinPositions(config.positions, positions, limits.lines, picture, error)) {
       std::cerr << "eulerdraw: " << error << '\n';
       return 2;
     }
-    std::string().swap(positions);
     // fdp keeps pins too, and lays out large graphs faster than neato.
     if (!keepsPins(picture.layout)) picture.layout = "fdp";
   }

@@ -68,15 +68,20 @@ std::string shownField(std::string_view field) { return "'" + escaping::shownNam
 
 class PositionReader {
  public:
-  PositionReader(const std::string& fileName, Picture& picture)
-      : fileName(fileName), picture(picture), placedOn(picture.nodes.size(), 0), names(picture.nodes.size() * 2) {
+  PositionReader(const std::string& fileName, std::size_t maxLines, Picture& picture)
+      : fileName(fileName), maxLines(maxLines), picture(picture), placedOn(picture.nodes.size(), 0),
+        names(picture.nodes.size() * 2) {
     for (std::size_t node = 0; node < picture.nodes.size(); ++node) names.emplace(picture.nodes[node].name, node);
   }
 
   bool read(std::string_view text, std::string& error) {
     std::size_t lineNumber = 0;
     while (!text.empty()) {
-      ++lineNumber;
+      if (++lineNumber > maxLines) {
+        return fail(lineNumber, "more lines than the " + std::to_string(maxLines) + " that the " +
+                                    std::to_string(picture.nodes.size()) + " vertices of the graph need",
+                    error);
+      }
       const std::size_t lineFeed = text.find('\n');
       std::string_view line = text.substr(0, lineFeed);
       text.remove_prefix(lineFeed == std::string_view::npos ? text.size() : lineFeed + 1);
@@ -86,6 +91,7 @@ class PositionReader {
       error = fileName + ": no position in it; a line is NAME X Y";
       return false;
     }
+    if (!pinsApart(error)) return false;
     for (const Pin& pin : pins) {
       Picture::Node& node = picture.nodes[pin.node];
       node.pinned = true;
@@ -100,6 +106,39 @@ class PositionReader {
     std::size_t node;
     double x, y;
   };
+
+  // Whether no two pins lie closer than a vertex is wide. The drawing is cut into squares a vertex
+  // wide: a pin can be that close only to the pins of its own square and the eight around it, and
+  // a square holds at most four pins that keep apart, so each pin is held against a few others.
+  bool pinsApart(std::string& error) const {
+    constexpr auto squaresAcross = static_cast<std::size_t>(2 * positionLimit / vertexSize) + 1;
+    const auto square = [](double coordinate) {
+      return std::min(static_cast<std::size_t>((coordinate + positionLimit) / vertexSize), squaresAcross - 1);
+    };
+    constexpr std::size_t none = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> firstIn(squaresAcross * squaresAcross, none), nextIn(pins.size(), none);
+    for (std::size_t k = 0; k < pins.size(); ++k) {
+      const Pin& pin = pins[k];
+      const std::size_t column = square(pin.x), row = square(pin.y);
+      for (std::size_t c = column > 0 ? column - 1 : 0; c <= std::min(column + 1, squaresAcross - 1); ++c) {
+        for (std::size_t r = row > 0 ? row - 1 : 0; r <= std::min(row + 1, squaresAcross - 1); ++r) {
+          for (std::size_t other = firstIn[c * squaresAcross + r]; other != none; other = nextIn[other]) {
+            const double distance = std::hypot(pin.x - pins[other].x, pin.y - pins[other].y);
+            if (distance >= vertexSize) continue;
+            std::ostringstream what;
+            what << escaping::shownName(picture.nodes[pin.node].name) << " is " << distance << " inches from "
+                 << escaping::shownName(picture.nodes[pins[other].node].name) << ", placed on line "
+                 << placedOn[pins[other].node] << "; a vertex is " << vertexSize
+                 << " inches across, and no two are placed closer than that";
+            return fail(placedOn[pin.node], what.str(), error);
+          }
+        }
+      }
+      nextIn[k] = firstIn[column * squaresAcross + row];
+      firstIn[column * squaresAcross + row] = k;
+    }
+    return true;
+  }
 
   bool fail(std::size_t lineNumber, const std::string& what, std::string& error) const {
     error = fileName + ":" + std::to_string(lineNumber) + ": " + what;
@@ -163,6 +202,7 @@ class PositionReader {
   }
 
   const std::string& fileName;
+  std::size_t maxLines;
   Picture& picture;
   std::vector<std::size_t> placedOn;  // by node, the line that placed it, or 0
   std::unordered_map<std::string_view, std::size_t, NameHash> names;  // the nodes by name
@@ -173,32 +213,52 @@ class PositionReader {
 
 }  // namespace
 
-bool readPositionsFile(const std::string& fileName, std::string& text, std::string& reason) {
-  errno = 0;
-  std::FILE* const file = std::fopen(fileName.c_str(), "rb");
-  if (file == nullptr) {
-    reason = errno != 0 ? std::strerror(errno) : "cannot be opened";
-    return false;
+PositionsLimits positionsLimits(const Picture& picture) {
+  PositionsLimits limits{1 << 20, 1000};
+  for (const Picture::Node& node : picture.nodes) {
+    limits.bytes += 2 * node.name.size() + 256;
+    limits.lines += 8;
   }
+  return limits;
+}
+
+PositionsFile::~PositionsFile() {
+  if (file != nullptr) std::fclose(file);
+}
+
+bool PositionsFile::open(const std::string& fileName, std::string& reason) {
+  errno = 0;
+  file = std::fopen(fileName.c_str(), "rb");
+  if (file != nullptr) return true;
+  reason = errno != 0 ? std::strerror(errno) : "cannot be opened";
+  return false;
+}
+
+bool PositionsFile::read(std::size_t maxBytes, std::string& text, bool& tooLong, std::string& reason) {
   // A directory opens, and its reading fails.
   std::string content;
   char block[1 << 16];
   std::size_t count = 0;
   errno = 0;
-  while ((count = std::fread(block, 1, sizeof block, file)) > 0) content.append(block, count);
+  while (content.size() <= maxBytes && (count = std::fread(block, 1, sizeof block, file)) > 0) {
+    content.append(block, std::min(count, maxBytes + 1 - content.size()));
+  }
   const bool failed = std::ferror(file) != 0;
   const int error = errno;
   std::fclose(file);
+  file = nullptr;
   if (failed) {
     reason = error != 0 ? std::strerror(error) : "cannot be read";
     return false;
   }
+  tooLong = content.size() > maxBytes;
   text = std::move(content);
   return true;
 }
 
-bool pinPositions(const std::string& fileName, std::string_view text, Picture& picture, std::string& error) {
-  return PositionReader(fileName, picture).read(text, error);
+bool pinPositions(const std::string& fileName, std::string_view text, std::size_t maxLines, Picture& picture,
+                  std::string& error) {
+  return PositionReader(fileName, maxLines, picture).read(text, error);
 }
 
 bool keepsPins(const std::string& layout) { return layout == "neato" || layout == "fdp"; }

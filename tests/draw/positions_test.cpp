@@ -116,6 +116,26 @@ TEST(Positions, AWrongPositionsFileIsRefusedWithItsLine) {
       {"no such vertex", "1 0 0\n6 1 1\n",
        at + "2: the graph has no vertex 6; names are written as in the graph file, quotation marks included\n"},
       {"a name given twice", "1 0 0\n2 1 0\n# again\n1 2 2\n", at + "4: 1 is placed a second time; line 1 placed it first\n"},
+      {"two pins at one place", "1 0 0\n2 0 0\n",
+       at + "2: 2 is 0 inches from 1, placed on line 1; a vertex is 0.5 inches across, and no two are placed closer than that\n"},
+      {"pins a ten-millionth of an inch apart", "1 0 0\n2 1 1\n3 1e-7 0\n",
+       at + "3: 3 is 1e-07 inches from 1, placed on line 1; a vertex is 0.5 inches across, and no two are placed closer "
+            "than that\n"},
+      {"pins close across a diagonal", "4 2 2\n5 2.3 2.3\n",
+       at + "2: 5 is 0.424264 inches from 4, placed on line 1; a vertex is 0.5 inches across, and no two are placed "
+            "closer than that\n"},
+      {"pins close across the edge of a square", "1 -100 0.49\n2 -99.99 0.51\n",
+       at + "2: 2 is 0.0223607 inches from 1, placed on line 1; a vertex is 0.5 inches across, and no two are placed "
+            "closer than that\n"},
+      {"more lines than the graph needs", [] {
+         std::string comments;
+         for (int k = 0; k < 1041; ++k) comments += "#\n";
+         return comments;
+       }(),
+       at + "1041: more lines than the 1040 that the 5 vertices of the graph need\n"},
+      {"an endless file", "", "eulerdraw: the positions file /dev/zero is longer than the 1049866 bytes that the 5 "
+                              "vertices of house.txt need; a line is NAME X Y\n",
+       "-p /dev/zero house.txt"},
       {"an empty file", "", "eulerdraw: p.txt: no position in it; a line is NAME X Y\n"},
       {"comments and blanks only", "# nothing yet\n   \n\n", "eulerdraw: p.txt: no position in it; a line is NAME X Y\n"},
       {"a name cut apart, unquoted", "M\xC3\xBCnchen 0 0\n",
@@ -144,6 +164,9 @@ TEST(Positions, AWrongPositionsFileIsRefusedWithItsLine) {
     EXPECT_EQ(run.output, "");
     EXPECT_FALSE(fs::exists(directory.file("picture.dot")));
   }
+  // Pins a vertex apart are kept.
+  directory.write("p.txt", "1 0 0\n2 0.5 0\n3 0.5 0.5\n");
+  EXPECT_EQ(eulerdraw(directory, "-p p.txt house.txt").status, 0);
   // The names of the graph file with their quotation marks, numbers as people write them.
   directory.write("p.txt", "\"M\xC3\xBCnchen\" -1.5 +2\na .25 1E1\n");
   const PinRun quoted = eulerdraw(directory, "-p p.txt munich.txt");
