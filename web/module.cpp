@@ -1,11 +1,11 @@
 // The programs as a WebAssembly module: eulersolver's dialogue and eulerdraw, each run as its own
 // main() over emscripten's file system in memory. module.js writes the graph file where its name
-// says and the standard input into /tmp; for the run, the session's files take the places of
-// descriptors 0, 1 and 2, and module.js reads the output and the messages from them after.
+// says, in the session's directory, and puts the session's standard streams in the places of
+// descriptors 0, 1 and 2 for the run: streams that no name reaches, the input a file already
+// unlinked, the output and the messages devices whose writes go straight to JavaScript.
 
 #include <emscripten.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,24 +25,14 @@ const bool inOwnDirectory = [] {
   return ::chdir("/session") == 0;
 }();
 
-// Descriptors 0, 1 and 2 on the session's files while it lasts, and on what they were after.
+// What a session leaves of the standard streams: written out at its end, and their errors cleared.
 class StandardStreams {
  public:
-  StandardStreams() {
-    redirect(0, ::open("/tmp/session-input", O_RDONLY));
-    redirect(1, ::open("/tmp/session-output", O_WRONLY | O_CREAT | O_TRUNC, 0644));
-    redirect(2, ::open("/tmp/session-messages", O_WRONLY | O_CREAT | O_TRUNC, 0644));
-  }
+  StandardStreams() = default;
   ~StandardStreams() {
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
-    for (int descriptor = 0; descriptor < 3; ++descriptor) {
-      if (saved[descriptor] >= 0) {
-        ::dup2(saved[descriptor], descriptor);
-        ::close(saved[descriptor]);
-      }
-    }
     // A stream that failed in this run fails no later one.
     std::cin.clear();
     std::cout.clear();
@@ -53,33 +43,25 @@ class StandardStreams {
   }
   StandardStreams(const StandardStreams&) = delete;
   StandardStreams& operator=(const StandardStreams&) = delete;
-
- private:
-  void redirect(int descriptor, int file) {
-    if (file < 0) return;
-    saved[descriptor] = ::dup(descriptor);
-    ::dup2(file, descriptor);
-    ::close(file);
-  }
-  int saved[3] = {-1, -1, -1};
 };
 
 }  // namespace
 
 extern "C" {
 
-/// eulersolver's dialogue over the session's files: returns its exit status.
+/// eulersolver's dialogue over the session's standard streams: returns its exit status.
 EMSCRIPTEN_KEEPALIVE int eulerRunSession() {
   const StandardStreams streams;
   return eulersolverMain();
 }
 
-/// eulerdraw -T `format` `name` over the session's files: returns its exit status.
+/// eulerdraw -T `format` -- `name` with those standard streams: returns its exit status. After --,
+/// a name that begins with - is the file's, as the user typed it.
 EMSCRIPTEN_KEEPALIVE int eulerDraw(const char* name, std::size_t nameSize, const char* format) {
-  std::string arguments[] = {"eulerdraw", "-T", format, std::string(name, nameSize)};
-  char* argv[] = {&arguments[0][0], &arguments[1][0], &arguments[2][0], &arguments[3][0], nullptr};
+  std::string arguments[] = {"eulerdraw", "-T", format, "--", std::string(name, nameSize)};
+  char* argv[] = {&arguments[0][0], &arguments[1][0], &arguments[2][0], &arguments[3][0], &arguments[4][0], nullptr};
   const StandardStreams streams;
-  return eulerdrawMain(4, argv);
+  return eulerdrawMain(5, argv);
 }
 
 }  // extern "C"

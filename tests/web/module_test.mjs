@@ -85,6 +85,16 @@ for (const family of ["random", "hub", "torus"]) {
   sameSession(M, `a ${family} graph of 10^5 edges`, `${family}.txt`, large[family]);
 }
 
+// A narration past what the caller keeps: its first whole lines, and all that was written counted.
+{
+  const run = native(eulersolver, [], "random.txt\n", "random.txt", large.random);
+  const web = M.runSession("random.txt", large.random, 100000);
+  const lines = run.output.toString("latin1").split("\n").length - (run.output.at(-1) === 10 ? 1 : 0);
+  const kept = run.output.subarray(0, run.output.lastIndexOf(10, 99999) + 1);
+  check("runSession keeping 100000 bytes", !web.whole && web.bytes === run.output.length && web.lines === lines &&
+        Buffer.from(web.output).equals(kept), `${web.bytes} bytes, ${web.lines} lines, ${web.output.length} kept`);
+}
+
 // Memory that runs out under a low cap: the program's message and status, and then the module
 // goes on as before.
 {

@@ -2,9 +2,11 @@
 // page, which stays responsive however long a run takes and can end it at once by ending the
 // worker. Its source follows the module's (and viz-js's) in the text the page makes it from.
 //
-// Asked {id, job: "run", name, file} it answers what eulersolver writes for that session; asked
-// {id, job: "draw", name, file, format} what eulerdraw writes. Names and files are bytes. The
-// answer is {id, output, status, messages, milliseconds}, the output's buffer handed over, or
+// Asked {id, job: "run", name, file, keep} it answers what eulersolver writes for that session, its
+// first `keep` bytes, with how many bytes and lines it wrote in all; asked {id, job: "draw", name,
+// file, format} what eulerdraw writes. Names and files are bytes. The answer is {id, output, bytes,
+// lines, whole, placed, status, messages, milliseconds} (runSession's in web/module.js, and the
+// time), the output's buffer handed over, or
 // {id, failure} when the module itself failed (the page then ends this worker and makes another).
 "use strict";
 
@@ -31,7 +33,7 @@ self.onmessage = async ({ data }) => {
     }
     const { module } = await started;
     const begun = performance.now();
-    const result = data.job === "run" ? module.runSession(data.name, data.file)
+    const result = data.job === "run" ? module.runSession(data.name, data.file, data.keep || Infinity)
                                       : module.draw(data.name, data.file, data.format);
     const milliseconds = performance.now() - begun;
     // The output is handed over, not copied, unless it is a view of the module's own memory.
@@ -39,7 +41,8 @@ self.onmessage = async ({ data }) => {
     const own = given.byteOffset === 0 && given.byteLength === given.buffer.byteLength &&
       !(module.HEAPU8 && given.buffer === module.HEAPU8.buffer);
     const output = own ? given : new Uint8Array(given);
-    self.postMessage({ id: data.id, output, status: result.status, messages: result.messages || "", milliseconds },
+    self.postMessage({ id: data.id, output, bytes: result.bytes, lines: result.lines, whole: result.whole,
+                       placed: result.placed, status: result.status, messages: result.messages || "", milliseconds },
                      [output.buffer]);
   } catch (failure) {
     self.postMessage({ id: data.id, failure: String(failure && failure.message || failure) });
