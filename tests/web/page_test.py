@@ -108,6 +108,25 @@ FILE_NAMES = ["g.txt", "graph", "\u00fcber.txt", "<b>x.txt", "it's \"q\".txt", "
               ".hidden", "v1.2.3"]
 
 
+def native_in_a_fresh_directory(name, data, program=None):
+    """What eulersolver given the name `name`, or `program` with `name` after it, writes, tells and
+    returns in a fresh directory where the file `name` holds `data`, if the name can be written
+    there without leaving it (no directory is made for it)."""
+    with tempfile.TemporaryDirectory() as directory:
+        path = os.path.realpath(os.path.join(directory, name))
+        if name and not os.path.isabs(name) and os.path.dirname(path) == os.path.realpath(directory):
+            try:
+                with open(path, "xb") as graph:
+                    graph.write(data)
+            except OSError:
+                pass  # too long a name, or a directory's: no file
+        if program:
+            ran = subprocess.run(program + [name], cwd=directory, capture_output=True)
+        else:
+            ran = subprocess.run([EULERSOLVER], input=name.encode() + b"\n", cwd=directory, capture_output=True)
+        return ran.stdout, ran.stderr.decode(), ran.returncode
+
+
 def random_graphs(count, seed=2026):
     chooser = random.Random(seed)
     return [("%s-%d" % (KINDS[k % len(KINDS)], k), chooser.choice(FILE_NAMES), random_graph(chooser, KINDS[k % len(KINDS)]))
@@ -134,6 +153,13 @@ def eulerian_graph(edges, seed):
         lists[b].append(a)
     return ("%d\n" % count + "".join("v%d : %s\n" % (k, " ".join("v%d" % n for n in neighbours))
                                      for k, neighbours in enumerate(lists))).encode()
+
+
+def link_fragment(payload):
+    """The fragment of a link to `payload` (the name, a line feed, the file), as the page makes it."""
+    deflate = zlib.compressobj(wbits=-15)
+    packed = deflate.compress(payload) + deflate.flush()
+    return "#graph=" + base64.urlsafe_b64encode(packed).decode().rstrip("=")
 
 
 class PageInChromium(unittest.TestCase):
@@ -276,17 +302,17 @@ class PageInChromium(unittest.TestCase):
         self.assertTrue(self.browser.find_element(By.ID, "notice").get_attribute("hidden"))
 
     def test_a_bad_link_says_why_and_the_page_works(self):
-        def fragment(payload):
-            deflate = zlib.compressobj(wbits=-15)
-            packed = deflate.compress(payload) + deflate.flush()
-            return "#graph=" + base64.urlsafe_b64encode(packed).decode().rstrip("=")
+        cut = ("This link is cut short or damaged: its graph ends too soon or is changed. Copy the whole link, to its "
+               "last character (mail programs may break a long link into lines).")
         cases = [
             ("#step=3", "This link does not open a graph: it does not end in #graph= and a graph."),
-            ("#graph=a!b", "This link does not open a graph: it does not end in #graph= and a graph."),
-            ("#graph=A", "This link does not open a graph: its graph is not base64url."),
-            ("#graph=AAAAAAAA", "This link does not open a graph: its graph does not decompress: the link is cut short or changed."),
-            (fragment(b"no name here" * 9)[:-8], "This link does not open a graph: its graph does not decompress: the link is cut short or changed."),
-            (fragment(b"no line feed"), "This link does not open a graph: its graph has no file name."),
+            ("#graph=a!b", "This link is cut short or damaged: its graph holds \u201c!\u201d, which a link made by this page "
+                           "never holds there."),
+            ("#graph=A", cut),
+            ("#graph=", cut),
+            ("#graph=AAAAAAAA", cut),
+            (link_fragment(b"no name here" * 9)[:-8], cut),
+            (link_fragment(b"no line feed"), "This link is cut short or damaged: its graph has no file name."),
         ]
         for link, message in cases:
             with self.subTest(link=link):
@@ -294,6 +320,191 @@ class PageInChromium(unittest.TestCase):
                 self.assertEqual(self.text("notice"), message + " The page shows an example instead.")
                 self.assertEqual(self.last_run()["output"], native("stitches.txt", example("stitches.txt")))
                 self.assertEqual(self.errors(), [])
+
+    def test_a_link_with_what_mail_and_sentences_add_or_cut_short(self):
+        name, data = "cities list.txt", example("cities.txt")
+        whole = link_fragment(name.encode() + b"\n" + data)
+        self.assertGreater(len(whole), 80)
+        cut = "This link is cut short or damaged: its graph ends too soon or is changed."
+        cases = [
+            (whole + ".", None), (whole + ">", None), (whole + ").", None), (whole + '"', None), (whole + "%20", None),
+            # A mail program's line of 76 characters, and the cuts of every length after four of them.
+            (whole[:76], cut), (whole[:77], cut), (whole[:78], cut), (whole[:79], cut), (whole[:76] + ".", cut),
+        ]
+        for link, message in cases:
+            with self.subTest(link=link[-12:], length=len(link)):
+                self.load(link)
+                run = self.last_run()
+                if message is None:
+                    self.assertTrue(self.browser.find_element(By.ID, "notice").get_attribute("hidden"))
+                    self.assertEqual((run["name"], run["file"], run["output"]), (name, data, native(name, data)))
+                    # The link as the page makes it, to copy again.
+                    self.assertEqual(self.browser.execute_script("return location.hash"), whole)
+                else:
+                    self.assertTrue(self.text("notice").startswith(message), self.text("notice"))
+                    self.assertEqual(run["name"], "stitches.txt")
+                self.assertEqual(self.errors(), [])
+
+    def test_characters_that_steer_the_display_are_shown_escaped(self):
+        # The bidirectional controls, a zero-width space, a C0 and a C1 control, a tag; and é, which shows as itself.
+        cases = [("\u202e", "\\u202E"), ("\u2067", "\\u2067"), ("\u200b", "\\u200B"), ("\x1b", "\\x1B"),
+                 ("\x85", "\\u0085"), ("\U000e0041", "\\uE0041"), ("\xe9", "\xe9")]
+        self.load()
+        self.browser.find_element(By.ID, "tab-narration").click()
+        for character, escape in cases:
+            with self.subTest(escape=escape):
+                name = "report" + character + "txt.exe"
+                vertex = "Alice" + character + "exe.gpj"
+                data = ("2\n%s : Bob Bob\nBob : %s %s\n" % (vertex, vertex, vertex)).encode()
+                self.browser.execute_script("""
+                    document.getElementById("name").value = arguments[0];
+                    document.getElementById("graph").value = arguments[1];
+                    document.getElementById("graph").dispatchEvent(new Event("input"));
+                    document.getElementById("run").click();""", name, data.decode())
+                self.wait_for_runs()
+                expected = native(name, data)
+                self.assertIn(character.encode(), expected)
+                self.assertEqual(self.last_run()["output"], expected)
+                shown = expected.decode().replace(character, escape)
+                self.assertEqual(self.text("narration"), shown)
+                self.assertTrue(self.text("steps-info").startswith("eulerdraw's page of report%stxt.exe, drawn in" % escape))
+                self.assertRegex(self.steps_position(), r"^Step 1 of \d+$")
+                info = self.text("narration-info")
+                if character == "\xe9":
+                    self.assertEqual(info, "%d lines, exactly as eulersolver wrote them." % expected.count(b"\n"))
+                    continue
+                # What is copied is what eulersolver wrote.
+                copied = self.browser.execute_script("""
+                    const narration = document.getElementById("narration");
+                    document.getSelection().selectAllChildren(narration);
+                    const transfer = new DataTransfer();
+                    narration.dispatchEvent(new ClipboardEvent("copy", {clipboardData: transfer, bubbles: true, cancelable: true}));
+                    return transfer.getData("text/plain");""")
+                self.assertEqual(copied, expected.decode())
+                count = expected.decode().count(character)
+                self.assertTrue(info.endswith("; %d characters that would reorder or hide text are shown as a marked "
+                                              "escape, such as \\u202E, and copied as written." % count), info)
+                self.assertEqual(self.browser.execute_script(
+                    "return [...document.querySelectorAll('#narration .escape')].map((e) => e.textContent)"),
+                    [escape] * count)
+        self.assertEqual(self.errors(), [])
+
+    def test_file_names_are_taken_as_the_programs_take_them(self):
+        data = example("stitches.txt")  # the editor's, as the page opens
+        long_name = "x" * 300 + ".txt"
+        cases = [
+            # name, what the page adds after the narration's counts (None: nothing), a step-through
+            ("-n", None, True), ("--help", None, True), ("-T", None, True), ("--", None, True),
+            ("./triangle.txt", None, True), ("it's \"q\".txt", None, True),
+            ("/tmp/session-output", "names one in another directory: name it without a /.", False),
+            ("../tmp/session-input", "names one in another directory: name it without a /.", False),
+            ("/session", "names one in another directory: name it without a /.", False),
+            ("a/b.txt", "names one in another directory: name it without a /.", False),
+            (".", ". names a directory, not a file.", False),
+            ("triangle.txt/", "names a directory, not a file.", False),
+            (long_name, "is longer than file systems take a file's name (255 bytes).", False),
+        ]
+        self.load()
+        for name, note, drawn in cases:
+            with self.subTest(name=name[:20]):
+                self.browser.execute_script(
+                    "document.getElementById('name').value = arguments[0]; document.getElementById('run').click()", name)
+                self.wait_for_runs()
+                run = self.last_run()
+                output, _, status = native_in_a_fresh_directory(name, data)
+                self.assertEqual((run["name"], run["output"], run["status"]), (name, output, status))
+                self.assertTrue(self.text("status").startswith("eulersolver: "), self.text("status"))
+                if note:
+                    self.assertTrue(self.text("status").endswith(note), self.text("status"))
+                else:
+                    self.assertTrue(self.text("status").endswith(" ms."), self.text("status"))
+                _, message, status = native_in_a_fresh_directory(name, data, [EULERDRAW, "-T", "html", "--"])
+                drawing = self.browser.execute_script("return eulerPage.lastDrawing")
+                # Where the name finds no file, the reason eulerdraw gives is the module's file system's.
+                self.assertEqual((drawing["status"], drawing["messages"].rsplit(": ", 1)[0]),
+                                 (status, message.rsplit(": ", 1)[0]))
+                if drawn:
+                    self.assertRegex(self.steps_position(), r"^Step 1 of \d+$")
+                else:
+                    self.assertEqual(self.text("refused"), drawing["messages"].strip())
+        # No name at all: eulersolver would read no graph, and the page says what is missing.
+        for name in ["", "   "]:
+            with self.subTest(name=repr(name)):
+                self.browser.execute_script(
+                    "document.getElementById('name').value = arguments[0]; document.getElementById('run').click()", name)
+                self.wait_for_runs()
+                self.assertEqual(self.text("status"), "The file has no name: type one above, which eulersolver asks for "
+                                                      "before it reads the graph.")
+        self.assertEqual(self.errors(), [])
+
+    def test_a_large_paste_is_taken_as_a_file(self):
+        data = eulerian_graph(60000, 9)
+        self.assertGreater(len(data), 300 * 1024)
+        self.load()
+        graph = self.browser.find_element(By.ID, "graph")
+        paste = """
+            const graph = document.getElementById("graph");
+            graph.value = arguments[1];
+            graph.setSelectionRange(arguments[2], arguments[3]);
+            const transfer = new DataTransfer();
+            transfer.setData("text/plain", arguments[0]);
+            return graph.dispatchEvent(new ClipboardEvent("paste", {clipboardData: transfer, bubbles: true, cancelable: true}));"""
+        # A small paste is the editor's to take in.
+        self.assertTrue(self.browser.execute_script(paste, "2\nx y\ny x\n", "", 0, 0))
+        # A large one, with carriage returns as a clipboard may have them, between two parts of the editor's text.
+        pasted = data.decode().replace("\n", "\r\n")
+        self.assertFalse(self.browser.execute_script(paste, pasted, "before\nafter\n", 6, 7))
+        whole = b"before" + data + b"after\n"
+        self.assertTrue(graph.get_attribute("readOnly"))
+        self.assertTrue(graph.get_attribute("value").startswith("before" + data.decode()[:1000]))
+        self.assertLess(len(graph.get_attribute("value")), 70 * 1024)
+        self.assertEqual(self.text("kept"), "Pasted, %s bytes: the editor shows its beginning, read-only. Run runs all "
+                                            "of it, byte for byte." % format(len(whole), ","))
+        self.browser.find_element(By.ID, "run").click()
+        self.wait_for_runs()
+        run = self.last_run()
+        self.assertEqual((run["file"], run["output"]), (whole, native("stitches.txt", whole)))
+        self.assertEqual(self.errors(), [])
+
+    def test_a_narration_past_what_the_page_keeps_shows_its_beginning_and_counts_all(self):
+        data = eulerian_graph(6000, 11)  # over eulerdraw's limits, which refuses it at once
+        expected = native("long.txt", data)
+        bound = 50000
+        self.assertGreater(len(expected), 3 * bound)
+        kept = expected[:expected.rindex(b"\n", 0, bound) + 1]
+        lines = expected.count(b"\n") + (0 if expected.endswith(b"\n") else 1)
+        self.load()
+        self.browser.execute_script("eulerPage.limitNarration(arguments[0])", bound)
+        self.open_file("long.txt", data)
+        self.assertEqual(self.last_run()["output"], kept)
+        status = self.text("status")
+        self.assertTrue(status.startswith("eulersolver: %s lines, %s bytes in " % (format(lines, ","), format(len(expected), ","))),
+                        status)
+        self.assertTrue(status.endswith(" ms, more than the page keeps: the Narration shows its first 50,000 bytes."), status)
+        self.browser.find_element(By.ID, "tab-narration").click()
+        self.assertEqual(self.text("narration-info"),
+                         "The narration is longer than this page keeps (50,000 bytes): here are its first %s lines of %s "
+                         "lines, %s bytes, exactly as eulersolver wrote them. For all of it, run eulersolver itself, the "
+                         "native program, on this file." % (format(kept.count(b"\n"), ","), format(lines, ","),
+                                                             format(len(expected), ",")))
+        self.assertEqual(self.text("narration"), kept.decode())
+        self.browser.find_element(By.ID, "save-narration").click()
+        saved = os.path.join(self.downloads, "long-narration-beginning.txt")
+        for _ in range(200):
+            if os.path.exists(saved):
+                break
+            time.sleep(0.05)
+        with open(saved, "rb") as narration:
+            self.assertEqual(narration.read(), kept)
+        # With the page's own bound, the next file is whole again.
+        self.browser.execute_script("eulerPage.limitNarration(0)")
+        self.open_file("long.txt", data)
+        self.assertEqual(self.last_run()["output"], expected)
+        Select(self.browser.find_element(By.ID, "examples")).select_by_value("cities.txt")
+        self.wait_for_runs()
+        self.assertEqual(self.last_run()["output"], native("cities.txt", example("cities.txt")))
+        self.assertTrue(self.text("narration-info").endswith(", exactly as eulersolver wrote them."))
+        self.assertEqual(self.errors(), [])
 
     def test_hostile_names_are_only_text(self):
         names = ['"<img src=x onerror=alert(1)>"', "</script><script>alert(2)</script>", "\"'", "<!--"]

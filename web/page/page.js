@@ -3,8 +3,9 @@
 // frame. The programs run in two workers, one narrating and one drawing, so that the narration of a
 // large graph comes first and the page stays responsive; Stop ends both and makes them anew.
 //
-// Names from the graph reach this page's DOM only as text (textContent); eulerdraw's page, which
-// escapes them itself, is shown in a frame whose scripts cannot reach this page.
+// Names from the graph reach this page's DOM only as text (textContent), with the characters that
+// would steer the display shown escaped (shownName); eulerdraw's page, which escapes them itself,
+// is shown in a frame whose scripts cannot reach this page.
 "use strict";
 (() => {
   const element = (id) => document.getElementById(id);
@@ -21,9 +22,60 @@
   // What the tests read: the last run's bytes (and when it began and was shown, from the page's
   // start, for measuring), and how many runs were asked for and have ended.
   // limitMemory(bytes) makes the workers anew with a cap on their memory (0: the module's own), for
-  // the tests to run out of it with a graph of some megabytes.
-  const page = { lastRun: null, started: 0, finished: 0, maximumMemory: 0 };
+  // the tests to run out of it with a graph of some megabytes; limitNarration(bytes) keeps that much
+  // of a narration (0: the page's own bound), for the tests to pass it with a small graph.
+  const narrationKept = 50 * 1000 * 1000;
+  const page = { lastRun: null, started: 0, finished: 0, maximumMemory: 0, narrationLimit: narrationKept };
   window.eulerPage = page;
+  page.limitNarration = (bytes) => {
+    page.narrationLimit = bytes || narrationKept;
+  };
+
+  // ---- Showing names -------------------------------------------------------------------------------
+  // The characters that steer the display instead of showing, as eulerdraw tells them
+  // (draw/escaping.cpp): the controls, and the format characters, among which are the bidirectional
+  // controls that would turn a name around, the zero-width characters and the tags. What the page
+  // shows of a name or a narration has them as escapes, \xNN below U+0080 and \uNNNN above, the
+  // narration its tabs and line feeds kept; what runs, downloads and is copied keeps them as they are.
+  const steering = "\\x7f-\\x9f\\xad\\u0600-\\u0605\\u061c\\u06dd\\u070f\\u0890\\u0891\\u08e2\\u180e\\u200b-\\u200f" +
+    "\\u2028-\\u202e\\u2060-\\u2064\\u2066-\\u206f\\ufeff\\ufff9-\\ufffb\\u{110bd}\\u{110cd}\\u{13430}-\\u{1343f}" +
+    "\\u{1bca0}-\\u{1bca3}\\u{1d173}-\\u{1d17a}\\u{e0001}\\u{e0020}-\\u{e007f}";
+  const steersInName = new RegExp("[\\x00-\\x1f" + steering + "]", "gu");
+  const steersInNarration = new RegExp("[\\x00-\\x08\\x0b-\\x1f" + steering + "]", "gu");
+  const escapeOf = (character) => {
+    const code = character.codePointAt(0);
+    return code < 0x80 ? "\\x" + code.toString(16).toUpperCase().padStart(2, "0")
+                       : "\\u" + code.toString(16).toUpperCase().padStart(4, "0");
+  };
+  const nameShownAtMost = 200;
+
+  // A name as the page shows it: its steering characters escaped, and at most 200 characters of it.
+  function shownName(name) {
+    const shown = name.replace(steersInName, escapeOf);
+    return shown.length > nameShownAtMost ? shown.slice(0, nameShownAtMost) + "\u2026" : shown;
+  }
+
+  // Puts `text` of the narration in `element`: each steering character as its escape, marked, the
+  // character itself kept for copying.
+  function showNarrationText(element, text) {
+    if (text.search(steersInNarration) < 0) {
+      element.textContent = text;
+      return;
+    }
+    const shown = document.createDocumentFragment();
+    let from = 0;
+    for (const match of text.matchAll(steersInNarration)) {
+      shown.append(text.slice(from, match.index));
+      const escape = document.createElement("span");
+      escape.className = "escape";
+      escape.dataset.character = match[0];
+      escape.textContent = escapeOf(match[0]);
+      shown.append(escape);
+      from = match.index + match[0].length;
+    }
+    shown.append(text.slice(from));
+    element.replaceChildren(shown);
+  }
 
   // ---- The workers -------------------------------------------------------------------------------
   // Their code is the page's own text made into blob: URLs. The module and viz-js see no fetch()
@@ -107,6 +159,7 @@
   // beginning, read-only, until the user asks for all of it.
   const editableUpTo = 256 * 1024;
 
+  // `where` tells where the file came from, with its name shown by shownName.
   function setFile(name, bytes, where) {
     ui.name.value = name;
     ui.examples.value = examples[name] !== undefined && equalBytes(bytes, example(name)) ? name : "";
@@ -153,8 +206,20 @@
     editor.bytes = null;
   });
 
+  // A paste as large as that is taken as a file's bytes, as an opened file is, with the editor's
+  // text round it, and shown as its beginning: the text area would take it in for a minute.
+  ui.graph.addEventListener("paste", (event) => {
+    if (ui.graph.readOnly || !event.clipboardData) return;
+    const pasted = event.clipboardData.getData("text/plain");
+    if (pasted.length <= editableUpTo) return;
+    event.preventDefault();
+    const text = ui.graph.value;
+    const whole = text.slice(0, ui.graph.selectionStart) + pasted.replace(/\r\n?/g, "\n") + text.slice(ui.graph.selectionEnd);
+    setFile(ui.name.value, encoder.encode(whole), "Pasted");
+  });
+
   async function openFile(file) {
-    setFile(file.name, new Uint8Array(await file.arrayBuffer()), "Opened " + file.name);
+    setFile(file.name, new Uint8Array(await file.arrayBuffer()), "Opened " + shownName(file.name));
     run();
   }
 
@@ -198,6 +263,24 @@
 
   const plural = (count, one, many) => count.toLocaleString("en") + " " + (count === 1 ? one : many);
   const milliseconds = (value) => (value < 10 ? value.toFixed(1) : Math.round(value).toLocaleString("en")) + " ms";
+  const megabytes = (bytes) => (bytes >= 1e6 ? Math.round(bytes / 1e6).toLocaleString("en") + " MB" : plural(bytes, "byte", "bytes"));
+
+  // Why a name found no file, where the programs look for it as they would in a directory that
+  // holds only this file (web/module.js): the program's narration says only that it found none.
+  function whyNoFile(name) {
+    const last = name.split("/").pop();
+    if (last === "." || last === ".." || last === "") {
+      return shownName(name) + " names a directory, not a file.";
+    }
+    if (name.includes("/")) {
+      return "The page keeps the graph file in a directory of its own, and " + shownName(name) +
+        " names one in another directory: name it without a /.";
+    }
+    return shownName(name) + " is longer than file systems take a file's name (255 bytes).";
+  }
+
+  // eulersolver reads the name up to white space; with none, it reads no graph.
+  const withoutName = (name) => /^[ \t\n\v\f\r]*$/.test(name);
 
   async function run() {
     const number = ++page.started;
@@ -209,23 +292,34 @@
       narrator.restart(new Stopped());
       drawer.restart(new Stopped());
     }
+    if (withoutName(name)) {
+      setBusy(false);
+      ui.status.textContent = "The file has no name: type one above, which eulersolver asks for before it reads the graph.";
+      ui.stepsInfo.textContent = "No step-through without a file name.";
+      page.finished = number;
+      return;
+    }
     setBusy(true);
-    ui.status.textContent = "Running eulersolver on " + name + "…";
+    ui.status.textContent = "Running eulersolver on " + shownName(name) + "…";
     ui.stepsInfo.textContent = "Drawing…";
     ui.saveSvg.disabled = true;
     ui.saveNarration.disabled = true;
     const current = () => number === page.started;
 
-    const narrating = narrator.job({ job: "run", name: nameBytes, file }).then((result) => {
+    const keep = page.narrationLimit;
+    const narrating = narrator.job({ job: "run", name: nameBytes, file, keep }).then((result) => {
       if (!current()) return;
-      page.lastRun = { name, file, output: result.output, status: result.status, messages: result.messages, begun };
-      showNarration(result.output);
+      page.lastRun = { name, file, output: result.output, bytes: result.bytes, lines: result.lines, whole: result.whole,
+                       status: result.status, messages: result.messages, begun };
+      showNarration(result, keep);
       page.lastRun.shown = performance.now();
       ui.saveNarration.disabled = false;
-      const lines = narrationLines.count;
-      ui.status.textContent = "eulersolver: " + plural(lines, "line", "lines") + ", " +
-        plural(result.output.length, "byte", "bytes") + " in " + milliseconds(result.milliseconds) +
-        (result.status === 0 ? "." : ", then it stopped with status " + result.status + ": " + result.messages.trim());
+      ui.saveNarration.title = result.whole ? "" : "The narration's first " + megabytes(result.output.length);
+      ui.status.textContent = "eulersolver: " + plural(result.lines, "line", "lines") + ", " +
+        plural(result.bytes, "byte", "bytes") + " in " + milliseconds(result.milliseconds) +
+        (result.whole ? "" : ", more than the page keeps: the Narration shows its first " + megabytes(keep)) +
+        (result.status === 0 ? "." : ", then it stopped with status " + result.status + ": " + result.messages.trim()) +
+        (result.placed ? "" : " " + whyNoFile(name));
       // A module that has run out of memory is not trusted with the next run.
       if (result.status !== 0) narrator.restart(new Stopped());
     }, (failure) => {
@@ -242,7 +336,7 @@
         ui.steps.hidden = false;
         ui.steps.srcdoc = decoder.decode(result.output);
         ui.saveSvg.disabled = false;
-        ui.stepsInfo.textContent = "eulerdraw's page of " + name + ", drawn in " + milliseconds(result.milliseconds) + ".";
+        ui.stepsInfo.textContent = "eulerdraw's page of " + shownName(name) + ", drawn in " + milliseconds(result.milliseconds) + ".";
       } else {
         refuse(result.messages.trim() || "eulerdraw stopped with status " + result.status + ".");
         drawer.restart(new Stopped());
@@ -294,8 +388,10 @@
   const tallest = 4000000;
   const narrationLines = { text: "", starts: new Uint32Array(1), count: 0, height: 20 };
 
-  function showNarration(bytes) {
-    const text = decoder.decode(bytes);
+  // Shows the narration that a run kept, `result.output`: the whole of it, or its first lines
+  // when the run wrote more than `keep` bytes, said so with the counts of all it wrote.
+  function showNarration(result, keep) {
+    const text = decoder.decode(result.output);
     const starts = [0];
     for (let at = text.indexOf("\n"); at !== -1 && at + 1 < text.length; at = text.indexOf("\n", at + 1)) {
       starts.push(at + 1);
@@ -303,13 +399,21 @@
     const count = text.length === 0 ? 0 : starts.length;
     Object.assign(narrationLines, { text, starts: Uint32Array.from(starts), count });
     ui.narrationScroll.scrollTop = 0;
+    const escaped = (text.match(steersInNarration) || []).length;
+    const info = (result.whole ? plural(count, "line", "lines") + ", exactly as eulersolver wrote them"
+      : "The narration is longer than this page keeps (" + megabytes(keep) + "): here are its first " +
+        plural(count, "line", "lines") + " of " + plural(result.lines, "line", "lines") + ", " +
+        plural(result.bytes, "byte", "bytes") + ", exactly as eulersolver wrote them. For all of it, run eulersolver " +
+        "itself, the native program, on this file") +
+      (escaped === 0 ? "" : "; " + plural(escaped, "character that would reorder or hide text is", "characters that " +
+        "would reorder or hide text are") + " shown as a marked escape, such as \\u202E, and copied as written");
     if (count <= wholeUpTo) {
       ui.narrationScroll.classList.remove("long");
       ui.narrationSpace.style.height = "";
       ui.narrationSpace.style.minWidth = "";
       ui.narration.style.top = "";
-      ui.narration.textContent = text;
-      ui.narrationInfo.textContent = plural(count, "line", "lines") + ", exactly as eulersolver wrote them.";
+      showNarrationText(ui.narration, text);
+      ui.narrationInfo.textContent = info + ".";
       return;
     }
     let longest = 0;
@@ -321,10 +425,21 @@
     narrationLines.height = ui.narration.getBoundingClientRect().height || 20;
     ui.narrationSpace.style.height = Math.min(count * narrationLines.height, tallest) + "px";
     ui.narrationSpace.style.minWidth = longest + 2 + "ch";
-    ui.narrationInfo.textContent = plural(count, "line", "lines") + ", exactly as eulersolver wrote them; " +
-      "only those in view are on the page, so search the download.";
+    ui.narrationInfo.textContent = info + "; only those in view are on the page, so search the download.";
     showLinesInView();
   }
+
+  // What is copied of the narration is what eulersolver wrote: each escape as its character.
+  ui.narration.addEventListener("copy", (event) => {
+    const selection = document.getSelection();
+    if (!selection || selection.rangeCount === 0) return;
+    const copied = selection.getRangeAt(0).cloneContents();
+    const escapes = copied.querySelectorAll("span.escape");
+    if (escapes.length === 0) return;
+    escapes.forEach((escape) => escape.replaceWith(escape.dataset.character));
+    event.clipboardData.setData("text/plain", copied.textContent);
+    event.preventDefault();
+  });
 
   function showLinesInView() {
     if (!ui.narrationScroll.classList.contains("long")) return;
@@ -337,7 +452,7 @@
     const shown = Math.ceil(rows) + 2;
     const end = Math.min(count, first + shown);
     ui.narration.style.top = view.scrollTop - (exact - first) * height + "px";
-    ui.narration.textContent = text.slice(starts[first], end < count ? starts[end] : text.length);
+    showNarrationText(ui.narration, text.slice(starts[first], end < count ? starts[end] : text.length));
   }
   ui.narrationScroll.addEventListener("scroll", showLinesInView, { passive: true });
   window.addEventListener("resize", showLinesInView);
@@ -356,7 +471,8 @@
   const stem = (name) => name.replace(/\.[^.]*$/, "").replace(/[\\/:*?"<>|\x00-\x1f]/g, "_") || "graph";
 
   ui.saveNarration.addEventListener("click", () => {
-    if (page.lastRun) download(page.lastRun.output, stem(page.lastRun.name) + "-narration.txt", "text/plain");
+    const run = page.lastRun;
+    if (run) download(run.output, stem(run.name) + (run.whole ? "-narration.txt" : "-narration-beginning.txt"), "text/plain");
   });
   ui.saveSvg.addEventListener("click", async () => {
     const drawn = page.lastDrawing;
@@ -375,7 +491,9 @@
 
   // ---- Links -----------------------------------------------------------------------------------------
   // #graph= and the name, a line feed and the file's bytes, compressed (raw DEFLATE) in base64url.
+  // A link that does not open a graph is a BadLink; one whose graph is not whole, a DamagedLink.
   class BadLink extends Error {}
+  class DamagedLink extends BadLink {}
   const mostInLink = 64 * 1024 * 1024;
 
   async function deflate(bytes) {
@@ -450,28 +568,45 @@
       " (" + plural(ui.link.value.length, "character", "characters") + ").";
   });
 
+  // What a link picks up in a mail or a sentence: white space where it was broken into lines, and
+  // after it punctuation (a full stop, a closing bracket or quote), none of which base64url has.
+  const linkPunctuation = /[.,;:!?'"\u2019\u201d)\]}>]+$/;
+
+  // The graph of the fragment `fragment` (of location.hash), and the fragment as it is made,
+  // without what the link picked up.
   async function graphOfFragment(fragment) {
-    const match = /^#graph=([A-Za-z0-9_-]*)$/.exec(fragment);
-    if (!match) throw new BadLink("it does not end in #graph= and a graph");
-    let bytes;
+    let text = fragment;
     try {
-      const binary = atob(match[1].replace(/-/g, "+").replace(/_/g, "/"));
-      bytes = Uint8Array.from(binary, (c) => c.charCodeAt(0));
+      text = decodeURIComponent(fragment);
     } catch (_) {
-      throw new BadLink("its graph is not base64url");
+      // A % that begins no character: the graph, of base64url, has none, and says so below.
     }
+    const match = /^#graph=([^]*)$/.exec(text);
+    if (!match) throw new BadLink("it does not end in #graph= and a graph");
+    const encoded = match[1].replace(/\s+/g, "").replace(linkPunctuation, "");
+    const stray = /[^A-Za-z0-9_-]/u.exec(encoded);
+    if (stray) {
+      throw new DamagedLink("its graph holds \u201c" + shownName(stray[0]) + "\u201d, which a link made by this page " +
+        "never holds there");
+    }
+    const cut = "its graph ends too soon or is changed. Copy the whole link, to its last character (mail programs " +
+      "may break a long link into lines)";
+    // Four characters of base64url hold three bytes: one left over holds none, and is a cut.
+    if (encoded.length === 0 || encoded.length % 4 === 1) throw new DamagedLink(cut);
+    const binary = atob(encoded.replace(/-/g, "+").replace(/_/g, "/"));
+    const bytes = Uint8Array.from(binary, (c) => c.charCodeAt(0));
     if (typeof DecompressionStream === "undefined") throw new BadLink("this browser cannot decompress its graph");
     let payload;
     try {
       payload = await inflate(bytes);
     } catch (failure) {
       if (failure instanceof BadLink) throw failure;
-      throw new BadLink("its graph does not decompress: the link is cut short or changed");
+      throw new DamagedLink(cut);
     }
     const end = payload.indexOf(10);
-    if (end < 0) throw new BadLink("its graph has no file name");
+    if (end < 0) throw new DamagedLink("its graph has no file name");
     return { name: new TextDecoder("utf-8", { fatal: false }).decode(payload.subarray(0, end)),
-             file: payload.slice(end + 1) };
+             file: payload.slice(end + 1), fragment: "#graph=" + encoded };
   }
 
   function notify(message) {
@@ -482,13 +617,15 @@
   async function openFragment() {
     if (location.hash === "" || location.hash === "#") return false;
     try {
-      const { name, file } = await graphOfFragment(location.hash);
+      const { name, file, fragment } = await graphOfFragment(location.hash);
+      if (fragment !== location.hash) history.replaceState(null, "", fragment);
       setFile(name, file, "From the link");
       notify("");
       return true;
     } catch (failure) {
       if (!(failure instanceof BadLink)) throw failure;
-      notify("This link does not open a graph: " + failure.message + ". The page shows an example instead.");
+      notify((failure instanceof DamagedLink ? "This link is cut short or damaged: " : "This link does not open a graph: ") +
+        failure.message + ". The page shows an example instead.");
       return false;
     }
   }
