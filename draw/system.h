@@ -17,7 +17,10 @@ bool sameFile(const std::string& a, const std::string& b);
 /// which takes its place only once all of it has been written and closed without an error; until
 /// then, and after any failure, a file that was there stays as it was. The new file has the mode of
 /// the one it replaces, or that of a new file under the umask. A path to something that is no
-/// regular file, such as /dev/null or a pipe, is written directly.
+/// regular file, such as /dev/null or a pipe, is written directly. Through a symbolic link, or a
+/// chain of them, the file that the last one names is written, and made where it is not there yet:
+/// the links stay; a loop of links fails with ELOOP. A signal that ends eulerdraw (SIGTERM, SIGHUP,
+/// SIGINT) removes the temporary file before it ends the program.
 class OutputFile {
  public:
   explicit OutputFile(const std::string& path);
@@ -62,7 +65,10 @@ struct ChildOutcome {
 /// fills in and whatever it writes to standard error, and kills the child after `timeLimit`
 /// seconds. Nothing the child does, not even a crash, reaches this process; the child ends with
 /// _exit(), without destructors, atexit handlers or the flushing of buffers it shares with this
-/// process.
+/// process. Nor does it outlive this process: a signal that ends eulerdraw (SIGTERM, SIGHUP,
+/// SIGINT) kills it first, on Linux the kernel kills it when eulerdraw ends in any way, even by
+/// SIGKILL, and everywhere it ends by itself, with SIGALRM, at its own deadline `timeLimit`
+/// seconds after it began, which counts as running out of time.
 ChildOutcome runInChild(const std::function<bool(std::string& output)>& work, double timeLimit);
 
 /// "killed by signal 11 (Segmentation fault)"

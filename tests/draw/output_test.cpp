@@ -3,6 +3,7 @@
 // ends in a message; a bitmap too large is scaled down to fit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -187,6 +188,64 @@ TEST(DrawOutput, AFileIsReplacedWholeOrLeftAsItWas) {
   EXPECT_EQ(runEulerdraw(directory, {"stitches.txt", "-o", "/dev/null"}).status, 0);
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
   EXPECT_EQ(leftOver(directory), std::vector<std::string>());
+}
+
+// -o through a symbolic link writes the file at the end of its chain of links, which may not be
+// there yet, each link read from its own directory; the links stay as they were. A loop of links
+// is refused as any other write that cannot be made.
+TEST(DrawOutput, ALinkIsWrittenThroughAndKeptEvenWhereItLeadsNowhereYet) {
+  const testsupport::ScratchDirectory directory;
+  directory.write("triangle.txt", testsupport::readWholeFile(std::string(EXAMPLES_DIR) + "/triangle.txt"));
+  const std::string triangleDot = testsupport::readWholeFile(std::string(DRAW_DATA_DIR) + "/triangle.dot");
+  fs::create_directory(directory.file("sub"));
+  directory.write("sub/there.dot", "the picture of before\n");
+  const std::vector<std::pair<std::string, std::string>> links = {
+      {"existing.dot", "sub/there.dot"},       {"dangling.dot", "made.dot"},
+      {"chain.dot", "sub/hop.dot"},            {"sub/hop.dot", "../far.dot"},
+      {"absolute.dot", directory.file("sub/absolute.dot")},
+      {"loop-a.dot", "loop-b.dot"},            {"loop-b.dot", "loop-a.dot"},
+      {"self.dot", "self.dot"},                {"nodirectory.dot", "none/picture.dot"},
+  };
+  for (const auto& [link, target] : links) ASSERT_EQ(symlink(target.c_str(), directory.file(link).c_str()), 0) << link;
+  struct Row {
+    std::string output;
+    std::string written;  // the file that the output goes to, or none
+    int status;
+    std::string errors;
+  };
+  const Row rows[] = {
+      {"existing.dot", "sub/there.dot", 0, ""},
+      {"dangling.dot", "made.dot", 0, ""},
+      {"chain.dot", "far.dot", 0, ""},
+      {"absolute.dot", "sub/absolute.dot", 0, ""},
+      {"loop-a.dot", "", 1, "eulerdraw: cannot write loop-a.dot: Too many levels of symbolic links\n"},
+      {"self.dot", "", 1, "eulerdraw: cannot write self.dot: Too many levels of symbolic links\n"},
+      {"nodirectory.dot", "", 1, "eulerdraw: cannot write nodirectory.dot: No such file or directory\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.output);
+    const DrawRun run = runEulerdraw(directory, {"triangle.txt", "-o", row.output});
+    EXPECT_EQ(run.status, row.status);
+    EXPECT_EQ(run.errors, row.errors);
+    if (!row.written.empty()) {
+      EXPECT_TRUE(fs::is_regular_file(directory.file(row.written))) << row.written;
+      if (fs::is_regular_file(directory.file(row.written))) {
+        EXPECT_EQ(testsupport::readWholeFile(directory.file(row.written)), triangleDot);
+      }
+    }
+  }
+  for (const auto& [link, target] : links) {
+    EXPECT_TRUE(fs::is_symlink(directory.file(link))) << link;
+    if (fs::is_symlink(directory.file(link))) {
+      EXPECT_EQ(fs::read_symlink(directory.file(link)).string(), target);
+    }
+  }
+  EXPECT_FALSE(fs::exists(directory.file("none")));
+  EXPECT_EQ(leftOver(directory), std::vector<std::string>());
+  std::vector<std::string> inSub;
+  for (const auto& entry : fs::directory_iterator(directory.file("sub"))) inSub.push_back(entry.path().filename().string());
+  std::sort(inSub.begin(), inSub.end());
+  EXPECT_EQ(inSub, (std::vector<std::string>{"absolute.dot", "hop.dot", "there.dot"})) << "no temporary file left there";
 }
 
 TEST(DrawOutput, BadOutputsAndTimeLimitsAreRefused) {
