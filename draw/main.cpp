@@ -254,7 +254,7 @@ int draw(const Config& config) {
     }
   } catch (const ReadFailure& failure) {
     std::cerr << "eulerdraw: cannot read " << config.fileName << ": " << std::strerror(failure.error) << '\n';
-    return 1;
+    return 2;
   }
   if (narration.overLimit()) {
     std::cerr << "eulerdraw: the narration of " << config.fileName << " is more than " << narrationLimit / 1'000'000
@@ -344,5 +344,5 @@ int main(int argc, char** argv) {
     // Avoid further allocation attempts.
     std::fputs("eulerdraw: out of memory\n", stderr);
   }
-  return 1;
+  return 3;
 }

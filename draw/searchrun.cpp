@@ -44,10 +44,26 @@ NarrationText::int_type NarrationText::overflow(int_type c) {
   return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
 }
 
+namespace {
+
+struct NarrationPastLimit {};
+
+}  // namespace
+
 bool narrateGraphFile(const std::string& fileName, SearchTrace& trace, NarrationText& narration,
                       const GraphFileObserver& observe) {
   std::ostream text(&narration);
-  const bool opened = search(fileName, trace, text, observe);
+  // Past its limit the narration makes no page: the rest of the file is not read, so that the
+  // trace too stays within what a page holds, even of a file that does not end.
+  const GraphFileObserver stopPastLimit = [&](std::string_view block) {
+    if (narration.overLimit()) throw NarrationPastLimit{};
+    if (observe) observe(block);
+  };
+  bool opened = true;
+  try {
+    opened = search(fileName, trace, text, stopPastLimit);
+  } catch (const NarrationPastLimit&) {
+  }
   // The narration ends at the first line that it cannot write: past the limit, which the caller
   // tells, or for want of memory, which makes no page of what was written before.
   if (text.bad() && !narration.overLimit()) throw std::bad_alloc();

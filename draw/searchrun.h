@@ -45,8 +45,8 @@ class NarrationText : public std::streambuf {
 
 /// The same as traceGraphFile, keeping the narration in `narration`: what eulersolver prints for
 /// the file between its prompts, whose line counts the trace records. When the narration passes
-/// the limit of `narration`, the search goes on, but the narration is cut short there, and
-/// narration.overLimit() says so. Throws std::bad_alloc when the narration cannot be held, for
+/// the limit of `narration`, the narration is cut short there, and narration.overLimit() says so;
+/// the file is then read no further, and the trace is left incomplete. Throws std::bad_alloc when the narration cannot be held, for
 /// want of memory, instead of leaving it cut short.
 bool narrateGraphFile(const std::string& fileName, SearchTrace& trace, NarrationText& narration,
                       const GraphFileObserver& observe = nullptr);

@@ -589,6 +589,7 @@ TEST(DrawProgram, OptionsAndRefusals) {
       {"-T", 2, "option -T needs a value"},
       {"missing.txt", 1, "cannot open missing.txt: No such file or directory"},
       {".", 1, "eulerdraw: cannot open .: Is a directory\n"},
+      {"/proc/self/mem", 2, "eulerdraw: cannot read /proc/self/mem: Input/output error\n"},
       {"-T dot big.txt", 0, "", "out", "graph eulerdraw {\n"},
   };
   if (canRender()) {

@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "addresssanitizer.h"
 #include "graphviz.h"
 #include "../testsupport.h"
 
@@ -153,6 +154,50 @@ TEST(DrawOutput, TheMemoryFollowsTheFileNotTheCircuitTimesItsNames) {
   ASSERT_EQ(drawn.status, 0) << drawn.errors;
   EXPECT_NE(testsupport::readWholeFile(directory.file("hub.dot")).find("Euler circuit of hub.txt: 747 edges"), std::string::npos);
   EXPECT_LE(drawn.peakKilobytes, 3 * solver) << "eulersolver's peak: " << solver << " KB";
+}
+
+// Memory that runs out ends eulerdraw with eulersolver's status for it, 3; a page whose narration
+// passes its limit is refused once the limit is reached, without reading the rest of the file,
+// even of a pipe that does not end.
+TEST(DrawOutput, MemoryAndTheNarrationsLimitEndTheRunAtOnce) {
+  const testsupport::ScratchDirectory directory;
+  if (!underAddressSanitizer) {
+    std::string cycle = "200000\n";
+    for (int v = 0; v < 200000; ++v) cycle += "v" + std::to_string(v) + " : v" + std::to_string((v + 1) % 200000) + "\n";
+    directory.write("cycle.txt", cycle);
+    const DrawRun limited = runEulerdraw(directory, {"-T", "dot", "cycle.txt"}, [] {
+      const rlimit memory{100 << 20, 100 << 20};
+      setrlimit(RLIMIT_AS, &memory);
+    });
+    EXPECT_EQ(limited.status, 3);
+    EXPECT_EQ(limited.errors, "eulerdraw: out of memory\n");
+  }
+  if (!canRender()) return;
+  const DrawRun endless = runEulerdraw(directory, {"-T", "html", "/dev/stdin"}, [] {
+    alarm(120);  // ends a run that reads on, with SIGALRM
+    int lines[2];
+    if (pipe(lines) != 0) _exit(127);
+    if (fork() == 0) {
+      std::signal(SIGPIPE, SIG_DFL);
+      close(lines[0]);
+      const std::string block = [] {
+        std::string text;
+        for (int k = 0; k < 1000; ++k) text += "a : b\n";
+        return text;
+      }();
+      if (write(lines[1], "2000000000\n", 11) != 11) _exit(0);
+      while (write(lines[1], block.data(), block.size()) > 0) {
+      }
+      _exit(0);
+    }
+    dup2(lines[0], 0);
+    close(lines[0]);
+    close(lines[1]);
+  });
+  EXPECT_EQ(endless.status, 1);
+  EXPECT_EQ(endless.errors, "eulerdraw: the narration of /dev/stdin is more than 50 MB, more than a page can hold; use -T "
+                            "svg, or --force to write the page anyway\n");
+  EXPECT_EQ(endless.output, "");
 }
 
 TEST(DrawOutput, AFileIsReplacedWholeOrLeftAsItWas) {
