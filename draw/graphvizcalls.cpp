@@ -147,11 +147,19 @@ std::string takeLastLine(std::string& text) {
 
 // Why the child did not draw, in words. The last line that it wrote, which says it where the child
 // could, moves from its messages into the reason.
-std::string failureReason(const ChildOutcome& child, double timeLimit, std::string& messages) {
+std::string failureReason(const ChildOutcome& child, const std::string& layout, double timeLimit,
+                          std::string& messages) {
   if (child.end == ChildOutcome::End::timedOut) {
+    // circo, dot and fdp can take minutes where neato and sfdp take seconds; past those two, only
+    // more time helps, and most of it goes into placing the numbers, which any layout needs.
     std::ostringstream reason;
-    reason << "it took more than " << timeLimit << " s (--time-limit); neato and sfdp lay out large graphs faster, "
-           << "and -T dot writes the graph without a layout";
+    reason << "it took more than " << timeLimit << " s (--time-limit); ";
+    if (layout == "neato" || layout == "sfdp") {
+      reason << "a longer --time-limit gives it the time";
+    } else {
+      reason << "neato and sfdp lay out large graphs faster";
+    }
+    reason << ", and -T dot writes the graph without a layout";
     return reason.str();
   }
   if (child.end == ChildOutcome::End::notStarted) {
@@ -260,7 +268,7 @@ Rendering isolated(const std::string& layout, double timeLimit, const std::funct
   if (child.end == ChildOutcome::End::succeeded) {
     rendering.output = std::move(child.output);
   } else {
-    rendering.failure = "the layout (" + layout + ") failed: " + failureReason(child, timeLimit, rendering.messages);
+    rendering.failure = "the layout (" + layout + ") failed: " + failureReason(child, layout, timeLimit, rendering.messages);
   }
   return rendering;
 }

@@ -48,7 +48,7 @@ void usage(std::ostream& o) {
        "              only once the whole output is written, and never a file read\n"
        "  -K LAYOUT   the Graphviz layout: neato, circo, dot, fdp or sfdp\n"
        "              (default neato, or sfdp for more than "
-    << neatoAtMost << " vertices)\n"
+    << neatoAtMost << " vertices or " << neatoEdgesAtMost << " edges)\n"
        "  -p FILE, --positions FILE\n"
        "              keep vertices where FILE puts them: lines of NAME X Y, the name as\n"
        "              in the graph file, X and Y in inches; the others are laid out\n"

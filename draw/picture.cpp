@@ -175,8 +175,8 @@ Picture makePicture(const SearchTrace& trace, const std::string& title) {
 
 std::string defaultLayout(const Picture& picture) {
   // neato draws a small graph as one would on the board; its cost grows with the square of the
-  // vertices, so larger graphs go to the multilevel sfdp.
-  return picture.nodes.size() <= neatoAtMost ? "neato" : "sfdp";
+  // vertices and with the edges, so larger graphs, and dense ones, go to the multilevel sfdp.
+  return picture.nodes.size() <= neatoAtMost && picture.edges.size() <= neatoEdgesAtMost ? "neato" : "sfdp";
 }
 
 const char* walkColour(std::size_t walk) { return palette[walk % walkColourCount]; }

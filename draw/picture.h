@@ -52,8 +52,10 @@ struct Picture {
 /// linear in the size of the trace.
 Picture makePicture(const SearchTrace& trace, const std::string& title);
 
-/// The most vertices of a graph that defaultLayout() gives to neato; a larger one goes to sfdp.
+/// The most vertices, and the most edges, of a graph that defaultLayout() gives to neato; a larger
+/// one goes to sfdp.
 constexpr std::size_t neatoAtMost = 200;
+constexpr std::size_t neatoEdgesAtMost = 1000;
 
 /// The layout that suits a graph of this size when none is asked for.
 std::string defaultLayout(const Picture& picture);

@@ -461,4 +461,25 @@ TEST(DrawLayout, OnlySmallGraphsAreRoutedAndMinusKLaysOutWithOneEngine) {
   }
 }
 
+// The default layout goes by the vertices and by the edges: neato's cost grows with both, and a
+// dense graph of few vertices, 200 and 4,998 edges, ran past the default time limit with it.
+TEST(DrawLayout, TheDefaultLayoutGoesBySizeInVerticesAndEdges) {
+  struct Row {
+    std::size_t vertices, edges;
+    const char* layout;
+  };
+  const Row rows[] = {
+      {3, 3, "neato"},          {neatoAtMost, neatoEdgesAtMost, "neato"},
+      {neatoAtMost + 1, 300, "sfdp"}, {neatoAtMost, neatoEdgesAtMost + 1, "sfdp"},
+      {200, 4998, "sfdp"},      {20, 4998, "sfdp"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.vertices) + " vertices, " + std::to_string(row.edges) + " edges");
+    Picture picture;
+    picture.nodes.resize(row.vertices);
+    picture.edges.resize(row.edges);
+    EXPECT_EQ(defaultLayout(picture), row.layout);
+  }
+}
+
 }  // namespace

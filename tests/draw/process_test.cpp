@@ -214,4 +214,24 @@ TEST(DrawProcess, ASignalInTheMiddleOfTheWriteLeavesNoTemporaryFile) {
   }
 }
 
+// Out of time, neato and sfdp, the fastest layouts, are told of a longer time limit, and the
+// slower ones of neato and sfdp. A thousandth of a second is too little for any layout of 5000 edges.
+TEST(DrawProcess, ALayoutOutOfTimeIsGivenAdviceThatHolds) {
+  if (!canRender()) GTEST_SKIP() << "built without Graphviz";
+  const testsupport::ScratchDirectory directory;
+  directory.write("ring.txt", ring(5000));
+  const std::string ending = ", and -T dot writes the graph without a layout\n";
+  for (const char* engine : {"neato", "sfdp", "fdp", "circo"}) {
+    SCOPED_TRACE(engine);
+    const pid_t eulerdraw = startEulerdraw(directory, {"-K", engine, "-T", "svg", "--time-limit", "0.001", "ring.txt"});
+    EXPECT_EQ(statusOf(eulerdraw), 1);
+    const bool fastest = std::string(engine) == "neato" || std::string(engine) == "sfdp";
+    EXPECT_EQ(testsupport::readWholeFile(directory.file("stderr")),
+              "eulerdraw: cannot draw ring.txt: the layout (" + std::string(engine) +
+                  ") failed: it took more than 0.001 s (--time-limit); " +
+                  (fastest ? "a longer --time-limit gives it the time" : "neato and sfdp lay out large graphs faster") +
+                  ending);
+  }
+}
+
 }  // namespace
