@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+
+#include "boxgrid.h"
 
 namespace geometry {
 
@@ -148,14 +151,6 @@ bool crosses(Point a, Point b, const Box& box) {
   return true;
 }
 
-bool crosses(const Flat& line, const Box& box) {
-  if (!meet(line.box, box)) return false;
-  for (std::size_t k = 1; k < line.points.size(); ++k) {
-    if (crosses(line.points[k - 1], line.points[k], box)) return true;
-  }
-  return false;
-}
-
 // Whether the segment passes through the vertex's ellipse, scaled to the unit circle.
 bool crosses(Point a, Point b, const Vertex& vertex) {
   const double rx = vertex.rx - pen, ry = vertex.ry - pen;  // a line that only grazes the outline reads as passing by
@@ -175,20 +170,6 @@ bool segmentsCross(Point a, Point b, Point c, Point d) {
   return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
 }
 
-std::size_t crossingsOf(const Flat& a, const Flat& b) {
-  if (!meet(a.box, b.box)) return 0;
-  std::size_t found = 0;
-  for (std::size_t j = 1; j < a.points.size(); ++j) {
-    const Box segment = {std::min(a.points[j - 1].x, a.points[j].x), std::min(a.points[j - 1].y, a.points[j].y),
-                         std::max(a.points[j - 1].x, a.points[j].x), std::max(a.points[j - 1].y, a.points[j].y)};
-    if (!meet(segment, b.box)) continue;
-    for (std::size_t k = 1; k < b.points.size(); ++k) {
-      if (segmentsCross(a.points[j - 1], a.points[j], b.points[k - 1], b.points[k])) ++found;
-    }
-  }
-  return found;
-}
-
 // The box around an arrowhead from base to tip.
 Box arrowBox(const Flat& line, double base, double tip) {
   const Point b = line.at(base), t = line.at(tip);
@@ -197,12 +178,85 @@ Box arrowBox(const Flat& line, double base, double tip) {
           std::max(b.y, t.y) + halfWidth};
 }
 
+// The segments of every flattened line, filed in a grid: what crosses a box is looked for among
+// the segments near it, and crossings among the segments that share a square, instead of every
+// line held against every box and every other line. Each square holds copies of its segments, so
+// that it is read in a row.
+class SegmentIndex {
+ public:
+  SegmentIndex(const std::vector<Flat>& lines, const Box& bounds)
+      : grid(bounds, segmentCount(lines), 8), lineSeen(lines.size(), 0) {
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+      const std::vector<Point>& points = lines[l].points;
+      for (std::size_t k = 1; k < points.size(); ++k) {
+        const Segment segment{points[k - 1], points[k], static_cast<std::uint32_t>(l)};
+        grid.add(segment, boxOf(segment));
+      }
+    }
+  }
+
+  // How many lines but line `except` pass through `box`.
+  std::size_t linesCrossing(const Box& box, std::size_t except) {
+    if (++stamp == 0) {
+      std::fill(lineSeen.begin(), lineSeen.end(), 0);
+      stamp = 1;
+    }
+    std::size_t found = 0;
+    grid.forEachNear(box, [&](const Segment& segment) {
+      if (segment.line == except || lineSeen[segment.line] == stamp || !crosses(segment.a, segment.b, box)) return;
+      lineSeen[segment.line] = stamp;
+      ++found;
+    });
+    return found;
+  }
+
+  // The points where two lines cross.
+  std::size_t crossings() const {
+    std::size_t found = 0;
+    grid.forEachPairInASquare([&](const Segment& s, const Segment& t, std::size_t square) {
+      if (s.line == t.line) return;
+      const Box a = boxOf(s), b = boxOf(t);
+      if (!meet(a, b)) return;
+      // Two segments share every square of the corner where their boxes begin to overlap: they
+      // are held against each other in that square alone.
+      if (grid.grid().of(std::max(a.left, b.left), std::max(a.bottom, b.bottom)) != square) return;
+      if (segmentsCross(s.a, s.b, t.a, t.b)) ++found;
+    });
+    return found;
+  }
+
+ private:
+  struct Segment {
+    Point a, b;
+    std::uint32_t line;
+  };
+
+  static std::size_t segmentCount(const std::vector<Flat>& lines) {
+    std::size_t count = 0;
+    for (const Flat& line : lines) count += line.points.empty() ? 0 : line.points.size() - 1;
+    return count;
+  }
+  static Box boxOf(const Segment& s) {
+    return {std::min(s.a.x, s.b.x), std::min(s.a.y, s.b.y), std::max(s.a.x, s.b.x), std::max(s.a.y, s.b.y)};
+  }
+
+  SquareLists<Segment> grid;
+  std::vector<std::uint32_t> lineSeen;  // by line, the stamp of the last query that counted it
+  std::uint32_t stamp = 0;
+};
+
+// The vertices filed in a grid by their outlines grown by the pen, the most that meet() finds.
+BoxGrid vertexGrid(const Drawing& drawing, const Box& bounds) {
+  BoxGrid grid(bounds, drawing.vertices.size(), 1);
+  for (const Vertex& vertex : drawing.vertices) grid.add(grown(outline(vertex), pen));
+  return grid;
+}
+
 class Placer {
  public:
-  explicit Placer(const Drawing& drawing) : drawing(drawing) {
-    lines.reserve(drawing.edges.size());
-    for (const Edge& edge : drawing.edges) lines.emplace_back(edge.curve);
-  }
+  explicit Placer(const Drawing& drawing)
+      : drawing(drawing), lines(flatLines(drawing)), area(bounds(drawing)), segments(lines, area),
+        vertices(vertexGrid(drawing, area)), taken(area, 2 * drawing.edges.size(), 1) {}
 
   std::vector<Marks> place() {
     std::vector<Marks> marks(drawing.edges.size());
@@ -210,15 +264,15 @@ class Placer {
       const Edge& edge = drawing.edges[e];
       if (edge.labelWidth <= 0 || lines[e].points.size() < 2) continue;
       marks[e] = best(e);
-      taken.push_back(centred(marks[e].label, edge.labelWidth, edge.labelHeight));
-      taken.push_back(arrowBox(lines[e], marks[e].arrowBase, marks[e].arrowTip));
+      take(centred(marks[e].label, edge.labelWidth, edge.labelHeight));
+      take(arrowBox(lines[e], marks[e].arrowBase, marks[e].arrowTip));
     }
     return marks;
   }
 
  private:
   // The place along edge e, from its middle outwards, that costs least.
-  Marks best(std::size_t e) const {
+  Marks best(std::size_t e) {
     static const double fractions[] = {0.5,  0.46, 0.54, 0.42, 0.58, 0.38, 0.62, 0.34, 0.66, 0.3,  0.7,  0.26, 0.74,
                                        0.22, 0.78, 0.19, 0.81, 0.16, 0.84, 0.13, 0.87, 0.1,  0.9};
     const Flat& line = lines[e];
@@ -267,25 +321,34 @@ class Placer {
   }
 
   // What is in the way of a box of edge e: other edges (for a number), vertices, marks placed before.
-  double conflicts(std::size_t e, const Box& box, bool number) const {
+  double conflicts(std::size_t e, const Box& box, bool number) {
     double found = 0;
-    if (number) {
-      for (std::size_t other = 0; other < lines.size(); ++other) {
-        if (other != e && crosses(lines[other], grown(box, pen))) ++found;
-      }
-    }
-    for (const Vertex& vertex : drawing.vertices) {
-      if (meet(box, vertex)) ++found;
-    }
-    for (const Box& placed : taken) {
-      if (meet(box, grown(placed, 1))) ++found;
-    }
+    if (number) found += static_cast<double>(segments.linesCrossing(grown(box, pen), e));
+    vertices.forEachNear(box, [&](std::uint32_t v) {
+      if (meet(box, drawing.vertices[v])) ++found;
+    });
+    taken.forEachNear(box, [&](std::uint32_t k) {
+      if (meet(box, taken[k])) ++found;
+    });
     return found;
+  }
+
+  // A number or an arrowhead placed, as what comes near it sees it: one point wider each way.
+  void take(const Box& placed) { taken.add(grown(placed, 1)); }
+
+  static std::vector<Flat> flatLines(const Drawing& drawing) {
+    std::vector<Flat> lines;
+    lines.reserve(drawing.edges.size());
+    for (const Edge& edge : drawing.edges) lines.emplace_back(edge.curve);
+    return lines;
   }
 
   const Drawing& drawing;
   std::vector<Flat> lines;
-  std::vector<Box> taken;  // numbers and arrowheads placed so far
+  Box area;
+  SegmentIndex segments;
+  BoxGrid vertices;
+  BoxGrid taken;  // the numbers and arrowheads placed so far
 };
 
 }  // namespace
@@ -375,6 +438,8 @@ Counts count(const Drawing& drawing, const std::vector<Marks>& marks) {
   std::vector<Flat> lines;
   lines.reserve(drawing.edges.size());
   for (const Edge& edge : drawing.edges) lines.emplace_back(edge.curve);
+  const Box area = bounds(drawing);
+  SegmentIndex segments(lines, area);
   for (std::size_t e = 0; e < drawing.edges.size(); ++e) {
     const Edge& edge = drawing.edges[e];
     const Flat& line = lines[e];
@@ -389,30 +454,27 @@ Counts count(const Drawing& drawing, const std::vector<Marks>& marks) {
         break;
       }
     }
-    for (std::size_t other = e + 1; other < lines.size(); ++other) counts.crossings += crossingsOf(line, lines[other]);
   }
-  std::vector<Box> numbers, arrows;
+  counts.crossings = segments.crossings();
+  // The numbers and the arrowheads, filed together: number k as 2k, its arrowhead as 2k + 1.
+  std::vector<Box> marked;
+  std::vector<std::size_t> edgeOfNumber;
   for (std::size_t e = 0; e < marks.size(); ++e) {
     if (!marks[e].labelled) continue;
-    numbers.push_back(centred(marks[e].label, drawing.edges[e].labelWidth, drawing.edges[e].labelHeight));
-    arrows.push_back(arrowBox(lines[e], marks[e].arrowBase, marks[e].arrowTip));
+    marked.push_back(centred(marks[e].label, drawing.edges[e].labelWidth, drawing.edges[e].labelHeight));
+    marked.push_back(arrowBox(lines[e], marks[e].arrowBase, marks[e].arrowTip));
+    edgeOfNumber.push_back(e);
   }
-  std::size_t n = 0;
-  for (std::size_t e = 0; e < marks.size(); ++e) {
-    if (!marks[e].labelled) continue;
-    const Box& box = numbers[n];
-    bool onOther = false;
-    for (std::size_t other = 0; other < lines.size() && !onOther; ++other) {
-      onOther = other != e && crosses(lines[other], box);
-    }
-    counts.labelsOnOtherEdges += onOther ? 1 : 0;
+  BoxGrid marksGrid(area, marked.size(), 1);
+  for (const Box& box : marked) marksGrid.add(box);
+  BoxGrid vertices = vertexGrid(drawing, area);
+  for (std::size_t n = 0; n < edgeOfNumber.size(); ++n) {
+    const Box& box = marked[2 * n];
+    counts.labelsOnOtherEdges += segments.linesCrossing(box, edgeOfNumber[n]) > 0 ? 1 : 0;
     bool overlapping = false;
-    for (const Vertex& vertex : drawing.vertices) overlapping = overlapping || meet(box, vertex);
-    for (std::size_t k = 0; k < numbers.size() && !overlapping; ++k) {
-      overlapping = (k != n && meet(box, numbers[k])) || (k != n && meet(box, arrows[k]));
-    }
+    vertices.forEachNear(box, [&](std::uint32_t v) { overlapping = overlapping || meet(box, drawing.vertices[v]); });
+    marksGrid.forEachNear(box, [&](std::uint32_t k) { overlapping = overlapping || (k / 2 != n && meet(box, marked[k])); });
     counts.labelsOverlapping += overlapping ? 1 : 0;
-    ++n;
   }
   return counts;
 }
