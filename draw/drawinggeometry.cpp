@@ -6,107 +6,13 @@
 #include <limits>
 
 #include "boxgrid.h"
+#include "curve.h"
 
 namespace geometry {
 
 namespace {
 
-constexpr int samplesPerPiece = 24;
 constexpr double pen = 1.5;  // how near a line may come to a box or an outline, about its half width and a little
-
-Point lerp(Point a, Point b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
-double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
-Point bezierPoint(const Point* p, double t) {
-  const double u = 1 - t;
-  return {u * u * u * p[0].x + 3 * u * u * t * p[1].x + 3 * u * t * t * p[2].x + t * t * t * p[3].x,
-          u * u * u * p[0].y + 3 * u * u * t * p[1].y + 3 * u * t * t * p[2].y + t * t * t * p[3].y};
-}
-
-// Splits the cubic piece `q` at its parameter t (de Casteljau): `left` gets the part before t,
-// `right` the part after.
-void splitAt(const Point* q, double t, Point* left, Point* right) {
-  const Point ab = lerp(q[0], q[1], t), bc = lerp(q[1], q[2], t), cd = lerp(q[2], q[3], t);
-  const Point abc = lerp(ab, bc, t), bcd = lerp(bc, cd, t);
-  const Point m = lerp(abc, bcd, t);
-  const Point before[4] = {q[0], ab, abc, m}, after[4] = {m, bcd, cd, q[3]};
-  for (int k = 0; k < 4; ++k) {
-    left[k] = before[k];
-    right[k] = after[k];
-  }
-}
-
-// The part of one cubic piece between its parameters a and b.
-void subPiece(const Point* p, double a, double b, std::vector<Point>& out, bool first) {
-  // Split at b and keep the left part, then split that at a / b and keep the right.
-  Point left[4], right[4], q[4];
-  splitAt(p, b, left, right);
-  splitAt(left, b > 0 ? a / b : 0, right, q);
-  for (int k = first ? 0 : 1; k < 4; ++k) out.push_back(q[k]);
-}
-
-// A curve flattened, with the arc length at each point and where on the curve each point is.
-struct Flat {
-  std::vector<Point> points;
-  std::vector<double> length;
-  std::vector<std::size_t> piece;
-  std::vector<double> t;
-  Box box;
-
-  explicit Flat(const std::vector<Point>& curve) {
-    const std::size_t pieces = curve.size() >= 4 ? (curve.size() - 1) / 3 : 0;
-    for (std::size_t k = 0; k < pieces; ++k) {
-      for (int i = k == 0 ? 0 : 1; i <= samplesPerPiece; ++i) {
-        const double at = static_cast<double>(i) / samplesPerPiece;
-        const Point point = bezierPoint(&curve[3 * k], at);
-        length.push_back(points.empty() ? 0 : length.back() + distance(points.back(), point));
-        points.push_back(point);
-        piece.push_back(k);
-        t.push_back(at);
-      }
-    }
-    if (points.empty() && !curve.empty()) {
-      points.push_back(curve.front());
-      length.push_back(0);
-      piece.push_back(0);
-      t.push_back(0);
-    }
-    box = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
-           std::numeric_limits<double>::lowest()};
-    for (const Point& p : points) {
-      box.left = std::min(box.left, p.x);
-      box.right = std::max(box.right, p.x);
-      box.bottom = std::min(box.bottom, p.y);
-      box.top = std::max(box.top, p.y);
-    }
-  }
-
-  double total() const { return length.empty() ? 0 : length.back(); }
-
-  // The sample interval that holds arc length `at`: the index of its end.
-  std::size_t interval(double at) const {
-    const auto end = std::lower_bound(length.begin(), length.end(), at);
-    const std::size_t j = static_cast<std::size_t>(end - length.begin());
-    return std::max<std::size_t>(1, std::min(j, points.size() - 1));
-  }
-
-  Point at(double s) const {
-    if (points.size() < 2) return points.empty() ? Point() : points[0];
-    const std::size_t j = interval(s);
-    const double span = length[j] - length[j - 1];
-    return lerp(points[j - 1], points[j], span > 0 ? std::clamp((s - length[j - 1]) / span, 0.0, 1.0) : 0);
-  }
-
-  // The piece and its parameter at arc length `at`.
-  std::pair<std::size_t, double> parameter(double s) const {
-    if (points.size() < 2) return {0, 0};
-    const std::size_t j = interval(s);
-    const double span = length[j] - length[j - 1];
-    const double f = span > 0 ? std::clamp((s - length[j - 1]) / span, 0.0, 1.0) : 0;
-    const double t0 = piece[j - 1] == piece[j] ? t[j - 1] : 0;
-    return {piece[j], t0 + (t[j] - t0) * f};
-  }
-};
 
 Box grown(Box box, double by) { return {box.left - by, box.bottom - by, box.right + by, box.top + by}; }
 
@@ -171,7 +77,7 @@ bool segmentsCross(Point a, Point b, Point c, Point d) {
 }
 
 // The box around an arrowhead from base to tip.
-Box arrowBox(const Flat& line, double base, double tip) {
+Box arrowBox(const FlatCurve& line, double base, double tip) {
   const Point b = line.at(base), t = line.at(tip);
   const double halfWidth = arrowLength * 0.35;
   return {std::min(b.x, t.x) - halfWidth, std::min(b.y, t.y) - halfWidth, std::max(b.x, t.x) + halfWidth,
@@ -184,7 +90,7 @@ Box arrowBox(const Flat& line, double base, double tip) {
 // that it is read in a row.
 class SegmentIndex {
  public:
-  SegmentIndex(const std::vector<Flat>& lines, const Box& bounds)
+  SegmentIndex(const std::vector<FlatCurve>& lines, const Box& bounds)
       : grid(bounds, segmentCount(lines), 8), lineSeen(lines.size(), 0) {
     for (std::size_t l = 0; l < lines.size(); ++l) {
       const std::vector<Point>& points = lines[l].points;
@@ -231,9 +137,9 @@ class SegmentIndex {
     std::uint32_t line;
   };
 
-  static std::size_t segmentCount(const std::vector<Flat>& lines) {
+  static std::size_t segmentCount(const std::vector<FlatCurve>& lines) {
     std::size_t count = 0;
-    for (const Flat& line : lines) count += line.points.empty() ? 0 : line.points.size() - 1;
+    for (const FlatCurve& line : lines) count += line.points.empty() ? 0 : line.points.size() - 1;
     return count;
   }
   static Box boxOf(const Segment& s) {
@@ -275,7 +181,7 @@ class Placer {
   Marks best(std::size_t e) {
     static const double fractions[] = {0.5,  0.46, 0.54, 0.42, 0.58, 0.38, 0.62, 0.34, 0.66, 0.3,  0.7,  0.26, 0.74,
                                        0.22, 0.78, 0.19, 0.81, 0.16, 0.84, 0.13, 0.87, 0.1,  0.9};
-    const Flat& line = lines[e];
+    const FlatCurve& line = lines[e];
     const Edge& edge = drawing.edges[e];
     const double total = line.total();
     Marks chosen;
@@ -336,15 +242,15 @@ class Placer {
   // A number or an arrowhead placed, as what comes near it sees it: one point wider each way.
   void take(const Box& placed) { taken.add(grown(placed, 1)); }
 
-  static std::vector<Flat> flatLines(const Drawing& drawing) {
-    std::vector<Flat> lines;
+  static std::vector<FlatCurve> flatLines(const Drawing& drawing) {
+    std::vector<FlatCurve> lines;
     lines.reserve(drawing.edges.size());
     for (const Edge& edge : drawing.edges) lines.emplace_back(edge.curve);
     return lines;
   }
 
   const Drawing& drawing;
-  std::vector<Flat> lines;
+  std::vector<FlatCurve> lines;
   Box area;
   SegmentIndex segments;
   BoxGrid vertices;
@@ -353,31 +259,11 @@ class Placer {
 
 }  // namespace
 
-std::vector<Point> flatten(const std::vector<Point>& curve) { return Flat(curve).points; }
-
-Point pointAt(const std::vector<Point>& curve, double at) { return Flat(curve).at(at); }
-
-std::vector<Point> section(const std::vector<Point>& curve, double from, double to) {
-  const Flat line(curve);
-  std::vector<Point> out;
-  if (curve.size() < 4) return curve;
-  const auto [k0, t0] = line.parameter(from);
-  const auto [k1, t1] = line.parameter(to);
-  if (k0 == k1) {
-    subPiece(&curve[3 * k0], t0, t1, out, true);
-    return out;
-  }
-  subPiece(&curve[3 * k0], t0, 1, out, true);
-  for (std::size_t k = k0 + 1; k < k1; ++k) subPiece(&curve[3 * k], 0, 1, out, false);
-  subPiece(&curve[3 * k1], 0, t1, out, false);
-  return out;
-}
-
 std::vector<Marks> placeMarks(const Drawing& drawing) { return Placer(drawing).place(); }
 
 namespace {
 
-bool overOthers(const Drawing& drawing, const Edge& edge, const Flat& line) {
+bool overOthers(const Drawing& drawing, const Edge& edge, const FlatCurve& line) {
   for (std::size_t v = 0; v < drawing.vertices.size(); ++v) {
     if (v == edge.tail || v == edge.head || !meet(line.box, outline(drawing.vertices[v]))) continue;
     for (std::size_t k = 1; k < line.points.size(); ++k) {
@@ -392,7 +278,7 @@ bool overOthers(const Drawing& drawing, const Edge& edge, const Flat& line) {
 bool bendAroundVertices(Drawing& drawing) {
   bool bent = false;
   for (Edge& edge : drawing.edges) {
-    if (edge.tail == edge.head || edge.curve.size() != 4 || !overOthers(drawing, edge, Flat(edge.curve))) continue;
+    if (edge.tail == edge.head || edge.curve.size() != 4 || !overOthers(drawing, edge, FlatCurve(edge.curve))) continue;
     const Point a = edge.curve.front(), b = edge.curve.back();
     const double length = distance(a, b);
     if (length <= 0) continue;
@@ -407,7 +293,7 @@ bool bendAroundVertices(Drawing& drawing) {
           curve[k].x += normal.x * offset;
           curve[k].y += normal.y * offset;
         }
-        if (!overOthers(drawing, edge, Flat(curve))) {
+        if (!overOthers(drawing, edge, FlatCurve(curve))) {
           edge.curve = std::move(curve);
           cleared = bent = true;
           break;
@@ -428,21 +314,21 @@ Box bounds(const Drawing& drawing) {
   };
   for (const Vertex& vertex : drawing.vertices) add(outline(vertex));
   for (const Edge& edge : drawing.edges) {
-    if (!edge.curve.empty()) add(Flat(edge.curve).box);
+    if (!edge.curve.empty()) add(FlatCurve(edge.curve).box);
   }
   return box;
 }
 
 Counts count(const Drawing& drawing, const std::vector<Marks>& marks) {
   Counts counts;
-  std::vector<Flat> lines;
+  std::vector<FlatCurve> lines;
   lines.reserve(drawing.edges.size());
   for (const Edge& edge : drawing.edges) lines.emplace_back(edge.curve);
   const Box area = bounds(drawing);
   SegmentIndex segments(lines, area);
   for (std::size_t e = 0; e < drawing.edges.size(); ++e) {
     const Edge& edge = drawing.edges[e];
-    const Flat& line = lines[e];
+    const FlatCurve& line = lines[e];
     for (std::size_t v = 0; v < drawing.vertices.size(); ++v) {
       if (v == edge.tail || v == edge.head || !meet(line.box, outline(drawing.vertices[v]))) continue;
       bool over = false;
