@@ -21,43 +21,18 @@
 #include "addresssanitizer.h"
 #include "graphviz.h"
 #include "../testsupport.h"
+#include "drawrun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct DrawRun {
-  int status = -1;  // the exit status, or 128 + the signal that ended the program
-  std::string output, errors;
-  long peakKilobytes = 0;  // of resident memory
-};
+using DrawRun = drawrun::Run;
 
 // Runs eulerdraw with `arguments` in `directory`; `setUp` runs in its process before it starts.
 DrawRun runEulerdraw(const testsupport::ScratchDirectory& directory, const std::vector<std::string>& arguments,
-                 const std::function<void()>& setUp = {}) {
-  const pid_t child = fork();
-  if (child == 0) {
-    const int out = open(directory.file("stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open(directory.file("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0 || err < 0 || chdir(directory.path.c_str()) != 0) _exit(127);
-    dup2(out, 1);
-    dup2(err, 2);
-    if (setUp) setUp();
-    std::vector<char*> argv = {const_cast<char*>(EULERDRAW_PROGRAM)};
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    execv(EULERDRAW_PROGRAM, argv.data());
-    _exit(127);
-  }
-  DrawRun run;
-  int status = 0;
-  rusage usage{};
-  if (child < 0 || wait4(child, &status, 0, &usage) != child) return run;
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  run.peakKilobytes = usage.ru_maxrss;
-  run.output = testsupport::readWholeFile(directory.file("stdout"));
-  run.errors = testsupport::readWholeFile(directory.file("stderr"));
-  return run;
+                     const std::function<void()>& setUp = {}) {
+  return drawrun::run(directory, arguments, setUp);
 }
 
 // The files in `directory` that eulerdraw may have left, beside those a test made.

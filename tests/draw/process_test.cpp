@@ -19,6 +19,7 @@
 
 #include "graphviz.h"
 #include "../testsupport.h"
+#include "drawrun.h"
 
 namespace {
 
@@ -77,25 +78,8 @@ bool within(double seconds, Condition condition) {
   return true;
 }
 
-// Starts eulerdraw with `arguments` in `directory`, its output streams into files there, with the
-// signals that end it at their default actions, as from a terminal (a shell leaves SIGINT ignored
-// in a command that it runs in the background).
 pid_t startEulerdraw(const testsupport::ScratchDirectory& directory, const std::vector<std::string>& arguments) {
-  const pid_t child = fork();
-  if (child == 0) {
-    const int out = open(directory.file("stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open(directory.file("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0 || err < 0 || chdir(directory.path.c_str()) != 0) _exit(127);
-    dup2(out, 1);
-    dup2(err, 2);
-    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) std::signal(signal, SIG_DFL);
-    std::vector<char*> argv = {const_cast<char*>(EULERDRAW_PROGRAM)};
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    execv(EULERDRAW_PROGRAM, argv.data());
-    _exit(127);
-  }
-  return child;
+  return drawrun::start(directory, arguments);
 }
 
 // Waits for eulerdraw: its exit status, or 128 + the signal that ended it.
