@@ -63,58 +63,50 @@ bool firstWalkIsTrail(const Picture& picture) {
   return picture.walks.size() == 1 && !picture.walks[0].closed && picture.walks[0].edges == picture.edges.size();
 }
 
-}  // namespace
-
-Legend legendOf(const Picture& picture) {
+// What the headline says of the search's outcome.
+std::string headlineOf(const Picture& picture, const TrailEnds& ends, bool trailWalked) {
   using escaping::shownName;
-  Legend legend;
   const std::string title = escaping::displayName(picture.title);
   const std::string start = picture.nodes.empty() ? std::string() : shownName(picture.nodes[0].name);
   const std::size_t failedWalk = picture.walks.empty() ? 0 : picture.walks.size() - 1;
-  const TrailEnds ends = trailEnds(picture);
-  // A walk that takes every edge starts at one end of the trails and stops at the other.
-  const bool trailWalked = ends.exist && firstWalkIsTrail(picture);
   const std::string from = !ends.exist ? "" : trailWalked ? shownName(picture.nodes[picture.walks[0].start].name) : shownName(picture.nodes[ends.from].name);
   const std::string to = !ends.exist ? "" : trailWalked ? shownName(picture.nodes[picture.walks[0].end].name) : shownName(picture.nodes[ends.to].name);
   const std::string twoOdd = "No Euler circuit in " + title + ": " + from + " and " + to + " have odd degree. ";
   switch (picture.outcome) {
     case Outcome::eulerCircuit:
-      legend.headline = "Euler circuit of " + title + ": " + plural(picture.edges.size(), "edge", "edges") +
-                        " from " + start + " (double border), numbered in circuit order";
-      break;
+      return "Euler circuit of " + title + ": " + plural(picture.edges.size(), "edge", "edges") + " from " + start +
+             " (double border), numbered in circuit order";
     case Outcome::emptyGraph:
-      legend.headline = "No Euler circuit in " + title + ": the graph is empty, there is no edge to walk";
-      break;
+      return "No Euler circuit in " + title + ": the graph is empty, there is no edge to walk";
     case Outcome::firstWalkNotClosed:
     case Outcome::laterWalkNotClosed: {
       const std::string failure = "walk " + std::to_string(failedWalk + 1) + " from " +
                                   shownName(picture.nodes[picture.walks[failedWalk].start].name) + " did not close, it ended at " +
                                   shownName(picture.nodes[picture.walks[failedWalk].end].name);
-      if (!ends.exist) {
-        legend.headline = "No Euler circuit in " + title + ": " + failure;
-      } else if (trailWalked) {
-        legend.headline = twoOdd + "Walk 1 is an Euler trail from " + from + " to " + to + ", its edges numbered in order";
-      } else {
-        legend.headline = twoOdd + "An Euler trail runs from " + from + " to " + to + ", but the search found none: " + failure;
-      }
-      break;
+      if (!ends.exist) return "No Euler circuit in " + title + ": " + failure;
+      if (trailWalked) return twoOdd + "Walk 1 is an Euler trail from " + from + " to " + to + ", its edges numbered in order";
+      return twoOdd + "An Euler trail runs from " + from + " to " + to + ", but the search found none: " + failure;
     }
     case Outcome::notConnected:
       // As when the search begins at a vertex without edges.
-      legend.headline = ends.exist ? twoOdd + "An Euler trail runs from " + from + " to " + to + ", but the search from " +
-                                         start + " found none: " + plural(picture.unusedEdges, "edge", "edges") +
-                                         " left unused (grey)"
-                                   : "No Euler circuit in " + title + ": the graph is not connected, " +
-                                         plural(picture.unusedEdges, "edge", "edges") + " left unused (grey)";
-      break;
+      return ends.exist ? twoOdd + "An Euler trail runs from " + from + " to " + to + ", but the search from " + start +
+                              " found none: " + plural(picture.unusedEdges, "edge", "edges") + " left unused (grey)"
+                        : "No Euler circuit in " + title + ": the graph is not connected, " +
+                              plural(picture.unusedEdges, "edge", "edges") + " left unused (grey)";
     case Outcome::notSearched:
-      legend.headline = title + ": not searched";
       break;
   }
+  return title + ": not searched";
+}
+
+// A line for each walk: where it began and ended, and what became of it.
+std::vector<std::string> walkLinesOf(const Picture& picture, bool trailWalked) {
+  using escaping::shownName;
   std::size_t numberedBefore = 0;  // the edges of the solution, before those of a walk that did not close
   for (const Picture::Walk& traced : picture.walks) {
     if (traced.closed && !picture.walks.empty() && picture.walks[0].closed) numberedBefore += traced.edges;
   }
+  std::vector<std::string> lines;
   for (std::size_t walk = 0; walk < picture.walks.size(); ++walk) {
     const Picture::Walk& traced = picture.walks[walk];
     std::string line = "walk " + std::to_string(walk + 1) + " from " + shownName(picture.nodes[traced.start].name) + ": " +
@@ -130,11 +122,17 @@ Legend legendOf(const Picture& picture) {
     } else {
       line += "stitched in at position " + std::to_string(traced.stitchPosition);
     }
-    legend.walkLines.push_back(line);
+    lines.push_back(line);
   }
+  return lines;
+}
 
+// The notes under the walks: a word cut into names, the dashed and grey edges, the odd degrees.
+std::vector<std::string> notesOf(const Picture& picture) {
+  using escaping::shownName;
+  std::vector<std::string> notes;
   // A word cut into names explains the rest of the picture, and comes first.
-  if (picture.nameSplit) legend.notes.push_back(nameSplitNote(*picture.nameSplit));
+  if (picture.nameSplit) notes.push_back(nameSplitNote(*picture.nameSplit));
   std::vector<std::string> oneSided;
   std::size_t oneSidedCount = 0;
   for (const Picture::Edge& edge : picture.edges) {
@@ -144,11 +142,10 @@ Legend legendOf(const Picture& picture) {
     }
   }
   if (oneSidedCount > 0) {
-    legend.notes.push_back("dashed, listed at one end only (the repair added the other): " + listed(oneSided, oneSidedCount));
+    notes.push_back("dashed, listed at one end only (the repair added the other): " + listed(oneSided, oneSidedCount));
   }
-
   if (picture.unusedEdges > 0 && picture.outcome != Outcome::notConnected) {
-    legend.notes.push_back("grey, left unused: " + plural(picture.unusedEdges, "edge", "edges"));
+    notes.push_back("grey, left unused: " + plural(picture.unusedEdges, "edge", "edges"));
   }
   if (picture.outcome != Outcome::eulerCircuit && !picture.nodes.empty()) {
     std::vector<std::string> odd;
@@ -157,8 +154,20 @@ Legend legendOf(const Picture& picture) {
       if (node.oddDegree) ++oddCount;
       if (node.oddDegree && odd.size() < namedAtMost) odd.push_back(shownName(node.name));
     }
-    legend.notes.push_back(odd.empty() ? "every vertex has an even degree"
-                                       : "odd degree (filled): " + listed(odd, oddCount));
+    notes.push_back(odd.empty() ? "every vertex has an even degree" : "odd degree (filled): " + listed(odd, oddCount));
   }
+  return notes;
+}
+
+}  // namespace
+
+Legend legendOf(const Picture& picture) {
+  const TrailEnds ends = trailEnds(picture);
+  // A walk that takes every edge starts at one end of the trails and stops at the other.
+  const bool trailWalked = ends.exist && firstWalkIsTrail(picture);
+  Legend legend;
+  legend.headline = headlineOf(picture, ends, trailWalked);
+  legend.walkLines = walkLinesOf(picture, trailWalked);
+  legend.notes = notesOf(picture);
   return legend;
 }
