@@ -19,18 +19,14 @@ bool isWordCharacter(int c) {
 
 // `next` is -1 behind the last character: the end of the text, of no class.
 bool closesToken(int c, int next) {
-  switch (c) {
-    case ',': case ':': case ';': case '+': case '-': case '*':
-    case '!': case '(': case ')': case '{': case '}':
-      return true;
-    case '=': return next != '=';
-    case '/': return next != '/';
-    case '>': return next != '=';
-    case '<': return next != '=';
-    case '&': return next != '&';
-    case '|': return next != '|';
-    default: return isWordCharacter(c) && !isWordCharacter(next);
-  }
+  // The marks that are a token alone, and those that are one unless the mark after them doubles
+  // them (or, for < and >, is =).
+  static const std::string alone = ",:;+-*!(){}", paired = "=/&|", compared = "<>";
+  if (c < 0) return false;
+  if (alone.find(static_cast<char>(c)) != std::string::npos) return true;
+  if (paired.find(static_cast<char>(c)) != std::string::npos) return next != c;
+  if (compared.find(static_cast<char>(c)) != std::string::npos) return next != '=';
+  return isWordCharacter(c) && !isWordCharacter(next);
 }
 
 std::vector<std::string> tokensByTheRules(const std::string& line) {
