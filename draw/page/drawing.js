@@ -1,17 +1,8 @@
 // The drawing as Graphviz laid it out, made ready to step through once, and redrawn at each step:
 // a step only changes classes and texts.
-const byId = (id) => document.getElementById(id);
 const nodeOf = data.names.map((_, k) => byId("n" + k));
 const edgeOf = data.edges.map((_, k) => byId("e" + k));
 const labelOf = edgeOf.map((edge) => (edge ? edge.querySelector("text") : null));
-const ui = {
-  caption: byId("caption"), narration: byId("narration"), silent: byId("silent"), walks: byId("walks"),
-  solution: byId("solution"), position: byId("position"), slider: byId("slider"), play: byId("play"),
-  speed: byId("speed"), first: byId("first"), previous: byId("previous"), next: byId("next"), last: byId("last"),
-  walking: byId("walking"), whole: byId("whole"), parts: byId("parts").children, told: byId("told"), drawing: document.querySelector("#drawing svg"),
-  predict: byId("predict"), tally: byId("tally"), question: byId("question"), ask: byId("ask"), choices: byId("choices"),
-  verdict: byId("verdict"),
-};
 const svgNS = "http://www.w3.org/2000/svg";
 
 // Chromium works over every child of a group when one of them changes its outline: with the

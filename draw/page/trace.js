@@ -52,7 +52,8 @@ const remains = (removedBy, walkOf) => removedBy < 0 || walkOf[removedBy] < 0;
 const listAt = (vertex, walkOf) => data.lists[vertex].filter((_, k) => remains(data.removedBy[vertex][k], walkOf));
 
 // How many entries of each vertex's list the edges taken so far left.
-const unusedAt = (walkOf) => data.removedBy.map((list) => list.reduce((left, by) => left + (remains(by, walkOf) ? 1 : 0), 0));
+const unusedAt = (walkOf) =>
+  data.removedBy.map((list) => list.reduce((left, by) => left + (remains(by, walkOf) ? 1 : 0), 0));
 
 // Whether the step's walk is being made: its edges so far carry their places in it.
 const inWalk = (step) => step.kind === "edge" || step.kind === "examine" || step.kind === "begin" ||
