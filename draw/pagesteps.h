@@ -41,7 +41,7 @@ struct StitchedSolution {
 };
 
 /// The solution of `trace`, a search that has ended, whose walks took the edges of `picture`.
-/// Takes time linear in the solution.
+/// Takes time linear in the solution, since each stitch lies at or after the one before.
 StitchedSolution stitchedSolution(const SearchTrace& trace, const Picture& picture);
 
 /// The index of no edge of a picture.
