@@ -9,8 +9,7 @@
 #include "namesplit.h"
 #include "pagesteps.h"
 
-extern const char* const pageStyle;
-extern const char* const pageScript;
+extern const std::string_view pageTemplate;
 
 namespace {
 
@@ -43,9 +42,27 @@ void writeArray(std::ostream& out, const Items& items, Write write) {
   out << ']';
 }
 
-// An index, or -1 for none (noWalk, SearchTrace::noVertex).
+// An index, or -1 for none (noWalk, noEdge, SearchTrace::noVertex).
 std::string signedIndex(std::size_t value) {
   return value == static_cast<std::size_t>(-1) ? std::string("-1") : std::to_string(value);
+}
+
+// What the page reads of the solution after each stitch and of each list after each step.
+void writeSolutionAndLists(const Picture& picture, const SearchTrace& trace, std::ostream& out) {
+  const auto writeIndices = [&](const std::vector<std::size_t>& indices) {
+    writeArray(out, indices, [&](std::size_t index) { out << signedIndex(index); });
+  };
+  const StitchedSolution stitched = stitchedSolution(trace, picture);
+  out << ",\n\"stitched\":{\"vertices\":";
+  writeIndices(stitched.vertices);
+  out << ",\"since\":";
+  writeIndices(stitched.vertexSince);
+  out << ",\"edges\":";
+  writeIndices(stitched.edges);
+  out << ",\"edgeSince\":";
+  writeIndices(stitched.edgeSince);
+  out << "},\n\"removedBy\":";
+  writeArray(out, removingEdges(trace, picture), writeIndices);
 }
 
 void writeData(const Picture& picture, const SearchTrace& trace, std::string_view narration, std::ostream& out) {
@@ -76,6 +93,7 @@ void writeData(const Picture& picture, const SearchTrace& trace, std::string_vie
         << ",\"colour\":" << jsonString(walkColour(walk)) << "}\n";
     ++walk;
   });
+  writeSolutionAndLists(picture, trace, out);
   out << ",\n\"linesRead\":";
   writeArray(out, trace.linesRead, [&](const SearchTrace::LineRead& read) {
     out << "{\"vertex\":" << signedIndex(read.position) << ",\"name\":" << jsonString(escaping::shownName(read.vertex))
@@ -110,73 +128,49 @@ void writeSvg(std::string_view svg, const std::string& label, std::ostream& out)
   out << tag << " role=\"img\" aria-label=\"" << escaping::htmlText(label) << "\"" << svg.substr(tagEnd);
 }
 
+
+// Calls fill(name) for each placeholder @NAME@ of `text`, writing the text between them to `out`.
+template <typename Fill>
+void fillTemplate(std::string_view text, std::ostream& out, Fill fill) {
+  for (std::size_t at = text.find('@'); at != std::string_view::npos; at = text.find('@')) {
+    std::size_t end = at + 1;
+    while (end < text.size() && text[end] >= 'A' && text[end] <= 'Z') ++end;
+    if (end == at + 1 || end == text.size() || text[end] != '@') {
+      out << text.substr(0, end);
+      text.remove_prefix(end);
+      continue;
+    }
+    out << text.substr(0, at);
+    fill(text.substr(at + 1, end - at - 1));
+    text.remove_prefix(end + 1);
+  }
+  out << text;
+}
+
+void writeWalkColours(std::ostream& out) {
+  for (std::size_t walk = 0; walk < walkColourCount; ++walk) {
+    out << ".stepping .edge.w" << walk << " path { stroke: " << walkColour(walk) << "; }\n"
+        << ".stepping .edge.w" << walk << " text { fill: " << walkColour(walk) << "; }\n";
+  }
+}
+
 }  // namespace
 
 void writePage(const Picture& picture, const SearchTrace& trace, std::string_view narration, std::string_view svg,
                std::ostream& out) {
   const std::string title = escaping::htmlText(escaping::displayName(picture.title));
-  out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'; "
-         "script-src 'unsafe-inline'\">\n"
-         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-      << "<title>" << title << ": Hierholzer's method step by step</title>\n<style>\n"
-      << pageStyle;
-  for (std::size_t walk = 0; walk < walkColourCount; ++walk) {
-    out << ".stepping .edge.w" << walk << " path { stroke: " << walkColour(walk) << "; }\n"
-        << ".stepping .edge.w" << walk << " text { fill: " << walkColour(walk) << "; }\n";
-  }
-  out << "</style>\n</head>\n<body>\n"
-      << "<header><h1>Hierholzer's method on <span class=\"file\">" << title << "</span></h1>";
-  // A word of the file that the reader cut into names is told above everything else.
-  if (picture.nameSplit) out << "<p id=\"note\">" << escaping::htmlText("Note: " + nameSplitNote(*picture.nameSplit)) << "</p>";
-  out << "</header>\n"
-      << "<main>\n"
-         "<section id=\"panel\" aria-label=\"The step\">\n"
-         "<div id=\"controls\" role=\"group\" aria-label=\"Stepping\">\n"
-         "<button type=\"button\" id=\"first\" title=\"First step (Home)\">First</button>\n"
-         "<button type=\"button\" id=\"previous\" title=\"Previous step (left arrow)\">\u25C0 Back</button>\n"
-         "<button type=\"button\" id=\"play\" aria-pressed=\"false\" title=\"Play or pause\">Play</button>\n"
-         "<button type=\"button\" id=\"next\" title=\"Next step (right arrow)\">Next \u25B6</button>\n"
-         "<button type=\"button\" id=\"last\" title=\"Last step (End)\">Last</button>\n"
-         "<label for=\"speed\">Speed</label>\n<select id=\"speed\">"
-         "<option value=\"2000\">slow</option><option value=\"800\" selected>normal</option>"
-         "<option value=\"250\">fast</option><option value=\"40\">fastest</option></select>\n"
-         "<input type=\"range\" id=\"slider\" min=\"1\" max=\"1\" value=\"1\" aria-label=\"Step\">\n"
-         "<output id=\"position\" for=\"slider\" aria-live=\"polite\"></output>\n"
-         "</div>\n"
-         "<h2 id=\"caption\">The script of this page steps through the search; it needs JavaScript.</h2>\n"
-         "<div id=\"practice\">"
-         "<button type=\"button\" id=\"predict\" aria-pressed=\"false\" title=\"Pick each edge before the walk takes it\">"
-         "Predict the next edge</button> <span id=\"tally\" aria-live=\"polite\"></span>"
-         "<div id=\"question\" hidden><p id=\"ask\"></p><div id=\"choices\" role=\"group\" aria-label=\"Edges to pick\"></div></div>"
-         "<p id=\"verdict\" aria-live=\"polite\" hidden></p></div>\n"
-         "<div id=\"result\">\n<h3>Current solution</h3>\n<ol id=\"solution\" start=\"0\"></ol>\n"
-         "<p id=\"walking\" hidden></p>\n</div>\n"
-         "<div id=\"method\">\n<h3>Hierholzer's method</h3>\n<ol id=\"parts\">"
-         "<li>Read the file, verify it, and add each edge listed at one end only to the other end's list.</li>"
-         "<li>First walk: from Vertices[0], leave each vertex by the last unused edge in its list, until stuck.</li>"
-         "<li>Examine the solution, vertex by vertex, for one that still has unused edges.</li>"
-         "<li>New walk: from that vertex, the same way on the unused edges, back to where it began.</li>"
-         "<li>Stitch: the new walk takes the place of that vertex in the solution.</li>"
-         "<li>The outcome: with every edge used once, the solution is an Euler circuit.</li>"
-         "</ol>\n</div>\n"
-         "<details id=\"told\" open>\n<summary>Narration</summary>\n<pre id=\"narration\"></pre>\n"
-         "<button type=\"button\" id=\"whole\" hidden></button>\n"
-         "<p id=\"silent\" hidden></p>\n</details>\n"
-         "<div id=\"made\">\n<h3>Walks</h3>\n<ul id=\"walks\"></ul>\n</div>\n"
-         "</section>\n<figure id=\"drawing\">\n";
-  writeSvg(svg, "The graph of " + escaping::displayName(picture.title), out);
-  out << "<div id=\"view\" role=\"group\" aria-label=\"Zoom\">"
-         "<button type=\"button\" id=\"zoomin\" title=\"Zoom in (+)\" aria-label=\"Zoom in\">+</button>"
-         "<button type=\"button\" id=\"zoomout\" title=\"Zoom out (-)\" aria-label=\"Zoom out\">\u2212</button>"
-         "<button type=\"button\" id=\"zoomreset\" title=\"The whole drawing (0)\" aria-label=\"Whole drawing\">0</button>"
-         "</div>\n"
-         "<figcaption id=\"key\">Double border: Vertices[0], where the search begins. Yellow: odd degree. "
-         "Dashed: listed at one end only. Thick border: the vertex of this step. "
-         "Numbers on the edges: their places in the current solution, or in the walk being made. "
-         "Small numbers by the vertices: their edges still unused. Wheel, drag, + - 0: zoom and pan.</figcaption>\n"
-         "</figure>\n</main>\n"
-         "<script type=\"application/json\" id=\"search\">";
-  writeData(picture, trace, narration, out);
-  out << "</script>\n<script>\n" << pageScript << "</script>\n</body>\n</html>\n";
+  fillTemplate(pageTemplate, out, [&](std::string_view slot) {
+    if (slot == "TITLE") {
+      out << title;
+    } else if (slot == "WALKCOLOURS") {
+      writeWalkColours(out);
+    } else if (slot == "NOTE") {
+      // A word of the file that the reader cut into names is told above everything else.
+      if (picture.nameSplit) out << "<p id=\"note\">" << escaping::htmlText("Note: " + nameSplitNote(*picture.nameSplit)) << "</p>";
+    } else if (slot == "SVG") {
+      writeSvg(svg, "The graph of " + escaping::displayName(picture.title), out);
+    } else if (slot == "DATA") {
+      writeData(picture, trace, narration, out);
+    }
+  });
 }

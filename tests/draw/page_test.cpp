@@ -289,4 +289,130 @@ TEST(PageProgram, RefusesANarrationOfMoreThan50MBUnlessForced) {
   EXPECT_EQ(page.compare(page.size() - 8, 8, "</html>\n"), 0);
 }
 
+// Searches of every outcome: stitches, a walk that does not close, repeated edges and a loop,
+// lists that the repair completed, a graph in two parts.
+std::vector<std::string> searchedFixtures() {
+  const std::string examples = EXAMPLES_DIR, outcomes = OUTCOMES_DIR;
+  return {examples + "/stitches.txt", examples + "/koenigsberg.txt", examples + "/multigraph.txt",
+          examples + "/one_way.txt", examples + "/two_triangles.txt", outcomes + "/later_walk_fails.txt",
+          outcomes + "/first_vertex_alone.txt", outcomes + "/empty.txt", std::string(DRAW_DATA_DIR) + "/house.txt"};
+}
+
+// The list of `vertex` once the edges marked in `taken` have been, as the page reads it.
+std::vector<std::size_t> listLeft(const SearchTrace& trace, const std::vector<std::vector<std::size_t>>& removing,
+                                  const std::vector<bool>& taken, std::size_t vertex) {
+  std::vector<std::size_t> left;
+  const std::vector<std::size_t>& list = trace.vertices[vertex].neighbors;
+  for (std::size_t k = 0; k < list.size(); ++k) {
+    if (removing[vertex][k] == noEdge || !taken[removing[vertex][k]]) left.push_back(list[k]);
+  }
+  return left;
+}
+
+// At every step the walk leaves its vertex by the last entry that the steps before left in its
+// list, and each step removes one entry at each end, naming the other end: two of a loop's list.
+TEST(PageLists, EveryStepLeavesByTheLastEntryLeftAndRemovesOneAtEachEnd) {
+  for (const std::string& graph : searchedFixtures()) {
+    SCOPED_TRACE(graph);
+    const Narrated search = narrated(graph);
+    const Picture picture = makePicture(search.trace, graph);
+    const std::vector<std::vector<std::size_t>> removing = removingEdges(search.trace, picture);
+    ASSERT_EQ(removing.size(), search.trace.vertices.size());
+    std::vector<std::size_t> removedBy(picture.edges.size(), 0);
+    for (std::size_t vertex = 0; vertex < removing.size(); ++vertex) {
+      ASSERT_EQ(removing[vertex].size(), search.trace.vertices[vertex].neighbors.size());
+      for (std::size_t k = 0; k < removing[vertex].size(); ++k) {
+        const std::size_t edge = removing[vertex][k];
+        if (edge == noEdge) continue;
+        ++removedBy[edge];
+        const Picture::Edge& ends = picture.edges[edge];
+        const std::size_t other = ends.tail == vertex ? ends.head : ends.tail;
+        EXPECT_TRUE(ends.tail == vertex || ends.head == vertex);
+        EXPECT_EQ(search.trace.vertices[vertex].neighbors[k], other);
+      }
+    }
+    std::vector<bool> taken(picture.edges.size(), false);
+    for (std::size_t walk = 0; walk < search.trace.walks.size(); ++walk) {
+      const std::vector<std::size_t>& vertices = search.trace.walks[walk].vertices;
+      for (std::size_t step = 0; step + 1 < vertices.size(); ++step) {
+        const std::vector<std::size_t> left = listLeft(search.trace, removing, taken, vertices[step]);
+        ASSERT_FALSE(left.empty());
+        EXPECT_EQ(left.back(), vertices[step + 1]);
+        const std::size_t edge = picture.walkEdges[walk][step];
+        EXPECT_EQ(removedBy[edge], 2u);
+        taken[edge] = true;
+      }
+    }
+    for (std::size_t edge = 0; edge < picture.edges.size(); ++edge) {
+      if (!taken[edge]) {
+        EXPECT_EQ(removedBy[edge], 0u) << "edge " << edge;
+      }
+    }
+  }
+}
+
+// A step takes the last entry of its vertex's list but, as the solver does, removes the first
+// entry of that name from it: here d lists a twice, and the step from d to a leaves "c a".
+TEST(PageLists, AStepRemovesTheFirstEntryOfTheNameItLeftBy) {
+  char pattern[] = "/tmp/eulerdraw-lists-test-XXXXXX";
+  const std::string path = std::string(mkdtemp(pattern)) + "/twice.txt";
+  std::ofstream(path) << "4\na : d c d b\nb : d a\nc : d a\nd : a c b a\n";
+  const Narrated search = narrated(path);
+  std::remove(path.c_str());
+  std::remove(pattern);
+  const Picture picture = makePicture(search.trace, "twice.txt");
+  ASSERT_EQ(search.trace.walks.size(), 1u);
+  // The vertices are a d c b, in the order in which the file first names them.
+  const std::vector<std::size_t> walk = {0, 3, 1, 0, 1, 2, 0};  // a b d a d c a
+  ASSERT_EQ(search.trace.walks[0].vertices, walk);
+  const std::vector<std::vector<std::size_t>> removing = removingEdges(search.trace, picture);
+  std::vector<bool> taken(picture.edges.size(), false);
+  const std::vector<std::vector<std::size_t>> listsOfD = {{0, 2, 3, 0}, {0, 2, 0}, {2, 0}, {2}, {}, {}};
+  for (std::size_t step = 0; step < listsOfD.size(); ++step) {
+    SCOPED_TRACE(step);
+    taken[picture.walkEdges[0][step]] = true;
+    EXPECT_EQ(listLeft(search.trace, removing, taken, 1), listsOfD[step]);
+  }
+}
+
+// The solution after n walks, the entries of the stitched solution of at most n, is a path whose
+// edges join its vertices in turn, of one more vertex than the edges of those walks; with every
+// walk in, it is the circuit that the solver found.
+TEST(PageSolution, AfterEachWalkItIsAPathAndAtTheEndTheSolversCircuit) {
+  for (const std::string& graph : searchedFixtures()) {
+    SCOPED_TRACE(graph);
+    const Narrated search = narrated(graph);
+    const Picture picture = makePicture(search.trace, graph);
+    const StitchedSolution stitched = stitchedSolution(search.trace, picture);
+    ASSERT_EQ(stitched.vertexSince.size(), stitched.vertices.size());
+    ASSERT_EQ(stitched.edgeSince.size(), stitched.edges.size());
+    const std::vector<SearchTrace::Walk>& walks = search.trace.walks;
+    std::size_t edges = 0;
+    std::vector<std::size_t> vertices;
+    for (std::size_t count = 1; count <= walks.size() && (count == 1 || walks[count - 1].closed); ++count) {
+      SCOPED_TRACE(count);
+      edges += walks[count - 1].vertices.size() - 1;
+      vertices.clear();
+      std::vector<std::size_t> path;
+      for (std::size_t k = 0; k < stitched.vertices.size(); ++k) {
+        if (stitched.vertexSince[k] <= count) vertices.push_back(stitched.vertices[k]);
+      }
+      for (std::size_t k = 0; k < stitched.edges.size(); ++k) {
+        if (stitched.edgeSince[k] <= count) path.push_back(stitched.edges[k]);
+      }
+      ASSERT_EQ(path.size(), edges);
+      ASSERT_EQ(vertices.size(), edges + 1);
+      for (std::size_t k = 0; k < path.size(); ++k) {
+        const Picture::Edge& edge = picture.edges[path[k]];
+        EXPECT_TRUE((edge.tail == vertices[k] && edge.head == vertices[k + 1]) ||
+                    (edge.head == vertices[k] && edge.tail == vertices[k + 1]))
+            << "edge " << k;
+      }
+    }
+    if (search.trace.outcome == SearchTrace::Outcome::eulerCircuit) {
+      EXPECT_EQ(vertices, search.trace.circuit);
+    }
+  }
+}
+
 }  // namespace

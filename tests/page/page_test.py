@@ -168,6 +168,11 @@ class PageInChromium(unittest.TestCase):
         with open(ring, "w") as out:
             out.write("700\n" + "".join("r%d : r%d r%d\n" % (k, (k - 1) % 700, (k + 1) % 700) for k in range(700)))
         cls.pages["ring"] = make_page(cls.directory.name, ring)
+        # a lists d three times: the first step from a takes the last d and removes the first.
+        twice = os.path.join(cls.directory.name, "twice.txt")
+        with open(twice, "w") as out:
+            out.write("3\na : d d b d\nb : a d\nd : a b a a\n")
+        cls.pages["twice"] = make_page(cls.directory.name, twice)
         cls.browser = headlesschromium.start(CHROMIUM, CHROMEDRIVER, 1280, 800)
         cls.viewport(1280, 800)
 
@@ -287,6 +292,16 @@ class PageInChromium(unittest.TestCase):
         self.browser.switch_to.active_element.send_keys(Keys.TAB, Keys.TAB, Keys.ENTER)
         self.assertEqual(self.extras()["tally"], "Right 1 of 1")
         self.assertEqual(self.state()["caption"], "Walk 2, edge 1: c \u2013 e")
+
+    def test_a_prediction_tells_the_list_that_the_solver_left(self):
+        # The walk a d a: a's list d d b d lost its first d, then another; b d is left, and d is last.
+        self.open("twice", 8)
+        self.browser.find_element(By.ID, "predict").send_keys(Keys.ENTER)
+        self.assertEqual(self.state()["caption"], "Walk 1, edge 2: d \u2013 a")
+        self.assertEqual(self.extras()["choices"], ["1. a \u2013 b", "2. a \u2013 d"])
+        self.browser.find_element(By.TAG_NAME, "body").send_keys("2")
+        self.assertEqual(self.extras()["verdict"], "Right: the walk leaves a by the last name in its list of unused "
+                                                   "neighbours, d (the list now: b, d): the order of the file decides.")
 
     def test_zoom_by_keys_and_buttons(self):
         self.open("k5", 11)

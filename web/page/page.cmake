@@ -1,19 +1,23 @@
 # The page in the browser, eulersolver.html in the build directory: one file with everything
-# inside (the module, viz-js, the workers' script, the examples, the licence texts), put together by
-# assemble.py, and its tests in headless Chromium. Included by web/CMakeLists.txt once it has the
-# module, viz-js and the licences.
-# emscripten's tools are Python programs: where the module builds, python3 is there.
-find_program(EULERSOLVER_PAGE_PYTHON python3 REQUIRED)
+# inside (the module, viz-js, the workers' script, the examples, the licence texts), put together
+# from page.html by cmake/assemblepage.cmake, and its tests in headless Chromium. Included by
+# web/CMakeLists.txt once it has the module, viz-js and the licences.
 set(page_dir ${CMAKE_CURRENT_LIST_DIR})
 set(EULERSOLVER_PAGE ${CMAKE_BINARY_DIR}/eulersolver.html)
-set(page_sources ${page_dir}/assemble.py ${page_dir}/page.html ${page_dir}/page.css ${page_dir}/page.js
-  ${page_dir}/worker.js)
+# The script's modules, in the order in which they go into it.
+set(page_modules elements.js names.js workers.js editor.js running.js narration.js downloads.js links.js views.js
+  start.js)
+list(TRANSFORM page_modules PREPEND ${page_dir}/)
+set(page_sources ${PROJECT_SOURCE_DIR}/cmake/assemblepage.cmake ${page_dir}/page.html ${page_dir}/page.css
+  ${page_modules} ${page_dir}/worker.js)
 file(GLOB page_examples CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*.txt)
 set(page_viz ${EULERSOLVER_WEB_NPM_DIR}/node_modules/@viz-js/viz)
 add_custom_command(OUTPUT ${EULERSOLVER_PAGE}
-  COMMAND ${EULERSOLVER_PAGE_PYTHON} ${page_dir}/assemble.py ${EULERSOLVER_PAGE} ${page_dir}/page.html
-    ${page_dir}/page.css ${page_dir}/page.js ${page_dir}/worker.js ${EULERSOLVER_WEB_MODULE} ${page_viz}
-    ${PROJECT_SOURCE_DIR}/examples ${PROJECT_SOURCE_DIR}/LICENSE ${EULERSOLVER_WEB_LICENCES}
+  COMMAND ${CMAKE_COMMAND} -DOUTPUT=${EULERSOLVER_PAGE} -DTEMPLATE=${page_dir}/page.html
+    -P ${PROJECT_SOURCE_DIR}/cmake/assemblepage.cmake --
+    STYLE=style ${page_dir}/page.css SCRIPT=script ${page_modules} WORKER=text ${page_dir}/worker.js
+    MODULE=text ${EULERSOLVER_WEB_MODULE} VIZ=text ${page_viz}/dist/viz-global.js EXAMPLES=files ${page_examples}
+    ABOUT=about ${page_viz}/package.json ${PROJECT_SOURCE_DIR}/LICENSE ${EULERSOLVER_WEB_LICENCES}
   DEPENDS ${page_sources} ${page_examples} ${PROJECT_SOURCE_DIR}/LICENSE ${EULERSOLVER_WEB_LICENCES}
     ${EULERSOLVER_WEB_MODULE} ${PROJECT_SOURCE_DIR}/web/package-lock.json
     ${EULERSOLVER_WEB_MODULE_TARGET} ${EULERSOLVER_WEB_NPM_TARGET}

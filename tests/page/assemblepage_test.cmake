@@ -1,0 +1,72 @@
+# cmake/assemblepage.cmake on a small page of every kind of part, its output compared whole:
+#   cmake -DASSEMBLER=cmake/assemblepage.cmake -DWORK=DIRECTORY -P assemblepage_test.cmake
+cmake_minimum_required(VERSION 3.24)
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}/files")
+
+# A part that holds "@SCRIPT@" is not read for placeholders; a script that says "</script>" or
+# "<!--" is escaped; a licence keeps its semicolons, quotation marks and line ends; files of one,
+# two and three bytes are padded as base64 pads them.
+file(WRITE "${WORK}/page.html" "<style>@STYLE@</style><script>@SCRIPT@</script>@RUNTIME@\n@TEXT@\n@FILES@\n@ABOUT@\n")
+file(WRITE "${WORK}/page.css" "p { content: \"@SCRIPT@\"; }\n")
+file(WRITE "${WORK}/one.js" "const a = \"</script>\";\n")
+file(WRITE "${WORK}/two.js" "const b = \"<!-- </SCRIPT \";\n")
+file(WRITE "${WORK}/text.js" "x </Script y")
+file(WRITE "${WORK}/files/c.txt" "abc")
+file(WRITE "${WORK}/files/a.txt" "a")
+file(WRITE "${WORK}/files/b.txt" "ab")
+file(WRITE "${WORK}/package.json" "{\"name\": \"viz\", \"version\": \"3.1.0\"}")
+file(WRITE "${WORK}/LICENSE" "One; \"two\" \\ <b>\n\tthree\n")
+
+set(parts STYLE=style "${WORK}/page.css" SCRIPT=script "${WORK}/one.js" "${WORK}/two.js" TEXT=text "${WORK}/text.js"
+  FILES=files "${WORK}/files/c.txt" "${WORK}/files/a.txt" "${WORK}/files/b.txt"
+  ABOUT=about "${WORK}/package.json" "${WORK}/LICENSE")
+set(script "\"use strict\";\n(() => {\nconst a = \"<\\/script>\";\nconst b = \"<\\!-- <\\/SCRIPT \";\n})();\n")
+set(rest "\nx <\\/Script y\n{\"a.txt\": \"YQ==\", \"b.txt\": \"YWI=\", \"c.txt\": \"YWJj\"}\n{\"vizjs\": \"3.1.0\", \"licences\": [{\"title\": \"eulersolver and eulerdraw: MIT licence\", \"text\": \"One; \\\"two\\\" \\\\ \\u003cb>\\n\\tthree\\n\"}]}\n")
+
+# The page: a placeholder that no part fills is refused.
+execute_process(COMMAND ${CMAKE_COMMAND} -DOUTPUT=${WORK}/page.out -DTEMPLATE=${WORK}/page.html -P ${ASSEMBLER} --
+  ${parts} RESULT_VARIABLE status ERROR_VARIABLE message)
+if(status EQUAL 0 OR NOT message MATCHES "no part for @RUNTIME@")
+  message(FATAL_ERROR "a page with a placeholder that no part fills was made: ${message}")
+endif()
+
+# The C++ source keeps the placeholder for the program to fill.
+execute_process(COMMAND ${CMAKE_COMMAND} -DOUTPUT=${WORK}/page.cpp -DTEMPLATE=${WORK}/page.html -DCPP_VARIABLE=pageText
+  -P ${ASSEMBLER} -- STYLE=style "${WORK}/LICENSE" SCRIPT=script "${WORK}/one.js" "${WORK}/two.js" TEXT=text "${WORK}/text.js"
+  FILES=files "${WORK}/files/c.txt" "${WORK}/files/a.txt" "${WORK}/files/b.txt"
+  ABOUT=about "${WORK}/package.json" "${WORK}/LICENSE" RESULT_VARIABLE status ERROR_VARIABLE message)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the C++ source was not made: ${message}")
+endif()
+file(READ "${WORK}/page.cpp" made)
+set(expected "// Made by cmake/assemblepage.cmake from a page's template and the files beside it: edit those.\n#include <string_view>\n\nextern const std::string_view pageText;\nconst std::string_view pageText = R\"assembled_page(<style>One; \"two\" \\ <b>\n\tthree\n</style><script>${script}</script>@RUNTIME@${rest})assembled_page\";\n")
+if(NOT made STREQUAL expected)
+  message(FATAL_ERROR "the C++ source is\n${made}\ninstead of\n${expected}")
+endif()
+
+# A part of a C++ source that holds a placeholder of its own is refused: the program would fill it.
+execute_process(COMMAND ${CMAKE_COMMAND} -DOUTPUT=${WORK}/page.cpp -DTEMPLATE=${WORK}/page.html -DCPP_VARIABLE=pageText
+  -P ${ASSEMBLER} -- ${parts} RESULT_VARIABLE status ERROR_VARIABLE message)
+if(status EQUAL 0 OR NOT message MATCHES "STYLE holds @SCRIPT@")
+  message(FATAL_ERROR "a part that holds a placeholder went into a C++ source: ${message}")
+endif()
+
+# The page with every placeholder filled, the style's "@SCRIPT@" as it is.
+file(WRITE "${WORK}/page.html" "<style>@STYLE@</style><script>@SCRIPT@</script>\n@TEXT@\n@FILES@\n@ABOUT@\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -DOUTPUT=${WORK}/page.out -DTEMPLATE=${WORK}/page.html -P ${ASSEMBLER} --
+  ${parts} RESULT_VARIABLE status ERROR_VARIABLE message)
+file(READ "${WORK}/page.out" made)
+set(expected "<style>p { content: \"@SCRIPT@\"; }\n</style><script>${script}</script>${rest}")
+if(NOT status EQUAL 0 OR NOT made STREQUAL expected)
+  message(FATAL_ERROR "the page is\n${made}\ninstead of\n${expected}\n${message}")
+endif()
+
+# A style that would end its element is refused.
+file(WRITE "${WORK}/page.css" "p {} </STYLE>")
+execute_process(COMMAND ${CMAKE_COMMAND} -DOUTPUT=${WORK}/page.out -DTEMPLATE=${WORK}/page.html -P ${ASSEMBLER} --
+  ${parts} RESULT_VARIABLE status ERROR_VARIABLE message)
+if(status EQUAL 0 OR NOT message MATCHES "may not hold </style")
+  message(FATAL_ERROR "a style that holds </style went into a page: ${message}")
+endif()
+file(REMOVE_RECURSE "${WORK}")
