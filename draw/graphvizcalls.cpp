@@ -15,7 +15,11 @@
 #include <graphviz/cgraph.h>
 #include <graphviz/gvc.h>
 
-#include "system.h"
+#include "platform.h"
+
+using platform::ChildOutcome;
+using platform::runInChild;
+using platform::signalDescription;
 
 namespace graphvizcalls {
 

@@ -13,12 +13,12 @@
 #include "graphviz.h"
 #include "input.h"
 #include "namesplit.h"
+#include "outputfile.h"
 #include "pagewriter.h"
 #include "picture.h"
 #include "platform.h"
 #include "positions.h"
 #include "searchrun.h"
-#include "system.h"
 
 namespace {
 
@@ -201,7 +201,7 @@ ArgsStatus processArgs(int argc, char** argv, Config& config) {
   const std::pair<const char*, const std::string*> readFiles[] = {{"graph file", &config.fileName},
                                                                   {"positions file", &config.positions}};
   for (const auto& [what, name] : readFiles) {
-    if (!config.output.empty() && !name->empty() && sameFile(config.output, *name)) {
+    if (!config.output.empty() && !name->empty() && platform::sameFile(config.output, *name)) {
       std::cerr << "eulerdraw: -o " << config.output << " is the " << what << ' ' << *name
                 << " itself; the picture would replace it, so nothing is written\n";
       return ArgsStatus::failure;

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cmath>
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -13,6 +12,7 @@
 #include "characters.h"
 #include "escaping.h"
 #include "nametable.h"
+#include "platform.h"
 #include "tokenizer.h"
 
 namespace {
@@ -223,32 +223,29 @@ PositionsLimits positionsLimits(const Picture& picture) {
 }
 
 PositionsFile::~PositionsFile() {
-  if (file != nullptr) std::fclose(file);
+  if (descriptor >= 0) platform::closeFile(descriptor);
 }
 
 bool PositionsFile::open(const std::string& fileName, std::string& reason) {
-  errno = 0;
-  file = std::fopen(fileName.c_str(), "rb");
-  if (file != nullptr) return true;
-  reason = errno != 0 ? std::strerror(errno) : "cannot be opened";
+  descriptor = platform::openForReading(fileName);
+  if (descriptor >= 0) return true;
+  reason = std::strerror(errno);
   return false;
 }
 
 bool PositionsFile::read(std::size_t maxBytes, std::string& text, bool& tooLong, std::string& reason) {
-  // A directory opens, and its reading fails.
   std::string content;
   char block[1 << 16];
-  std::size_t count = 0;
-  errno = 0;
-  while (content.size() <= maxBytes && (count = std::fread(block, 1, sizeof block, file)) > 0) {
-    content.append(block, std::min(count, maxBytes + 1 - content.size()));
+  const bool terminal = platform::inputSource(descriptor).terminal;
+  long count = 0;
+  while (content.size() <= maxBytes && (count = platform::readSome(descriptor, block, sizeof block, terminal)) > 0) {
+    content.append(block, std::min(static_cast<std::size_t>(count), maxBytes + 1 - content.size()));
   }
-  const bool failed = std::ferror(file) != 0;
   const int error = errno;
-  std::fclose(file);
-  file = nullptr;
-  if (failed) {
-    reason = error != 0 ? std::strerror(error) : "cannot be read";
+  platform::closeFile(descriptor);
+  descriptor = -1;
+  if (count < 0) {
+    reason = std::strerror(error);
     return false;
   }
   tooLong = content.size() > maxBytes;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -24,7 +23,7 @@ struct PositionsLimits {
 PositionsLimits positionsLimits(const Picture& picture);
 
 /// A positions file, opened at once, so that a wrong name of it is told before the graph is read,
-/// and read once the graph is known.
+/// and read once the graph is known; through the platform layer, its name in UTF-8 everywhere.
 class PositionsFile {
  public:
   PositionsFile() = default;
@@ -33,15 +32,15 @@ class PositionsFile {
   PositionsFile& operator=(const PositionsFile&) = delete;
 
   /// Opens the file `fileName`. Returns false, with the reason as the system words it ("No such
-  /// file or directory"), when it cannot.
+  /// file or directory", "Is a directory"), when it cannot.
   bool open(const std::string& fileName, std::string& reason);
   /// Reads it whole into `text`, but never more than `maxBytes` and a byte: returns false, with
-  /// the reason as the system words it ("Is a directory"), when it cannot, and sets `tooLong`
+  /// the reason as the system words it ("Input/output error"), when it cannot, and sets `tooLong`
   /// when it holds more.
   bool read(std::size_t maxBytes, std::string& text, bool& tooLong, std::string& reason);
 
  private:
-  std::FILE* file = nullptr;
+  int descriptor = -1;
 };
 /// Pins the nodes of `picture` where the positions file `fileName`, whose content is `text`, puts
 /// them: lines of NAME X Y, the name as the graph file's tokenizer cuts it, X and Y decimal numbers

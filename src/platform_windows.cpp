@@ -149,6 +149,93 @@ bool randomBytes(void* bytes, std::size_t size) {
   return true;
 }
 
+namespace {
+
+// The errno that stands for the Windows error `code` of a failed rename.
+int renameError(DWORD code) {
+  switch (code) {
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION: return EACCES;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return ENOENT;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_NOT_SAME_DEVICE: return EXDEV;
+    default: return EIO;
+  }
+}
+
+// The directory that holds `path`, as a prefix to put before a name in it.
+std::string directoryOf(const std::string& path) {
+  const std::size_t separator = path.find_last_of("/\\:");
+  return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+}
+
+// The volume and file index of the file `name`; false when it cannot be told.
+bool identify(const std::string& name, BY_HANDLE_FILE_INFORMATION& information) {
+  const HANDLE file = CreateFileW(wideFileName(name).c_str(), FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const bool known = GetFileInformationByHandle(file, &information) != 0;
+  CloseHandle(file);
+  return known;
+}
+
+}  // namespace
+
+// Two names of one file have the same volume and file index, through any hard link.
+bool sameFile(const std::string& a, const std::string& b) {
+  BY_HANDLE_FILE_INFORMATION first{}, second{};
+  return identify(a, first) && identify(b, second) && first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+         first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
+}
+
+Replacement beginReplacing(const std::string& path) {
+  Replacement file;
+  file.target = path;
+  const std::wstring wideTarget = wideFileName(path);
+  struct _stat64 status {};
+  const bool exists = _wstat64(wideTarget.c_str(), &status) == 0;
+  if (exists && (status.st_mode & _S_IFMT) == _S_IFDIR) {
+    file.error = EISDIR;
+    return file;
+  }
+  if (exists && (status.st_mode & _S_IFMT) != _S_IFREG) {
+    // A device such as NUL is written directly.
+    file.descriptor = _wopen(wideTarget.c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
+  } else {
+    // A name of its own beside the target, made with _O_EXCL so that it is nobody else's.
+    const std::string stem = directoryOf(path) + ".eulerdraw-" + std::to_string(GetCurrentProcessId()) + "-";
+    for (unsigned attempt = 0; attempt < 100 && file.descriptor < 0; ++attempt) {
+      const std::string name = stem + std::to_string(attempt);
+      file.descriptor = _wopen(wideFileName(name).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                               _S_IREAD | _S_IWRITE);
+      if (file.descriptor >= 0) {
+        file.temporary = name;
+      } else if (errno != EEXIST) {
+        break;
+      }
+    }
+  }
+  if (file.descriptor < 0) file.error = errno;
+  return file;
+}
+
+int finishReplacing(Replacement& file) {
+  if (file.temporary.empty()) return 0;
+  if (MoveFileExW(wideFileName(file.temporary).c_str(), wideFileName(file.target).c_str(), MOVEFILE_REPLACE_EXISTING) == 0) {
+    return renameError(GetLastError());
+  }
+  file.temporary.clear();
+  return 0;
+}
+
+void abandonReplacement(Replacement& file) noexcept {
+  if (!file.temporary.empty()) _wunlink(wideFileName(file.temporary).c_str());
+  file.temporary.clear();
+}
+
 // A name that is not valid UTF-8 is taken as typed in the ANSI code page, the only other meaning
 // its bytes can have here.
 std::wstring wideFileName(const std::string& text) {

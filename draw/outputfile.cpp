@@ -1,28 +1,9 @@
-#pragma once
+#include "outputfile.h"
 
-// The stream buffer of an OutputFile, the same on every system: over a descriptor, written through
-// the platform layer.
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <streambuf>
-
-#include "platform.h"
-#include "system.h"
-
-/// Writes all of `data` to `descriptor`; returns 0, or the errno of the failure.
-inline int writeAll(int descriptor, const char* data, std::size_t size) {
-  while (size > 0) {
-    const long written = platform::writeSome(descriptor, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return 0;
-}
 
 // A stream buffer over a file descriptor that keeps the errno of its first failed write.
 class OutputFile::Buffer : public std::streambuf {
@@ -60,7 +41,7 @@ class OutputFile::Buffer : public std::streambuf {
       return size;
     }
     if (!drain()) return 0;
-    if (error == 0) error = writeAll(descriptor, data, static_cast<std::size_t>(size));
+    if (error == 0) error = platform::writeAll(descriptor, data, static_cast<std::size_t>(size));
     return error == 0 ? size : 0;
   }
 
@@ -68,7 +49,7 @@ class OutputFile::Buffer : public std::streambuf {
 
  private:
   bool drain() {
-    if (error == 0) error = writeAll(descriptor, pbase(), static_cast<std::size_t>(pptr() - pbase()));
+    if (error == 0) error = platform::writeAll(descriptor, pbase(), static_cast<std::size_t>(pptr() - pbase()));
     setp(space, space + sizeof space);
     return error == 0;
   }
@@ -77,3 +58,26 @@ class OutputFile::Buffer : public std::streambuf {
   int error = 0;
   char space[1 << 16];
 };
+
+OutputFile::OutputFile(const std::string& path) : file(platform::beginReplacing(path)), out(nullptr) {
+  if (file.descriptor < 0) return;
+  buffer = std::make_unique<Buffer>(file.descriptor);
+  out.rdbuf(buffer.get());
+}
+
+OutputFile::~OutputFile() {
+  buffer.reset();
+  platform::abandonReplacement(file);
+}
+
+std::ostream& OutputFile::stream() { return out; }
+
+bool OutputFile::commit(std::string& reason) {
+  int error = file.error;
+  if (buffer && error == 0) error = buffer->close();
+  if (error == 0) error = platform::finishReplacing(file);
+  if (error == 0) return true;
+  file.error = error;
+  reason = std::strerror(error);
+  return false;
+}
