@@ -1,5 +1,11 @@
 // The files that replace others, on POSIX systems: a temporary file beside the target, renamed
 // into place.
+
+// realpath() is among POSIX's X/Open calls, which macOS and the BSDs have too.
+#ifndef _XOPEN_SOURCE
+#define _XOPEN_SOURCE 700
+#endif
+
 #include "platform.h"
 
 #include <cerrno>
