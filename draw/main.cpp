@@ -91,102 +91,121 @@ bool takeFileName(const std::string& arg, Config& config) {
   return true;
 }
 
-ArgsStatus processArgs(int argc, char** argv, Config& config) {
-  bool optionsEnded = false;  // after "--", every argument is a file name, even one that begins with -
-  for (int k = 1; k < argc; ++k) {
-    const std::string arg = argv[k];
-    if (!optionsEnded && arg == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    if (optionsEnded) {
-      if (!takeFileName(arg, config)) return ArgsStatus::failure;
-      continue;
-    }
-    if (arg == "--help") {
-      usage(std::cout);
-      return ArgsStatus::success;
-    }
-    if (arg == "--version") {
-      version(std::cout);
-      return ArgsStatus::success;
-    }
-    if (arg == "--force") {
-      config.force = true;
-      continue;
-    }
-    if (arg == "--time-limit" || arg.rfind("--time-limit=", 0) == 0) {
-      const bool joined = arg.size() > std::strlen("--time-limit");
-      if (!joined && k + 1 == argc) {
-        std::cerr << "eulerdraw: option --time-limit needs a value\n";
-        return ArgsStatus::failure;
-      }
-      const std::string value = joined ? arg.substr(std::strlen("--time-limit=")) : argv[++k];
-      char* end = nullptr;
-      const double seconds = std::strtod(value.c_str(), &end);
-      if (value.empty() || *end != '\0' || !std::isfinite(seconds) || seconds <= 0) {
-        std::cerr << "eulerdraw: --time-limit needs a positive number of seconds, not '" << value << "'\n";
-        return ArgsStatus::failure;
-      }
-      config.timeLimit = seconds;
-      continue;
-    }
-    if (arg == "--positions" || arg.rfind("--positions=", 0) == 0) {
-      const bool joined = arg.size() > std::strlen("--positions");
-      if (!joined && k + 1 == argc) {
-        std::cerr << "eulerdraw: option --positions needs a file name\n";
-        return ArgsStatus::failure;
-      }
-      config.positions = joined ? arg.substr(std::strlen("--positions=")) : argv[++k];
-      if (config.positions.empty()) {
-        std::cerr << "eulerdraw: option --positions needs a file name\n";
-        return ArgsStatus::failure;
-      }
-      continue;
-    }
-    if (arg.size() >= 2 && arg[0] == '-' && std::strchr("ToKp", arg[1]) != nullptr) {
-      // Graphviz's own spelling, -Tsvg, as well as -T svg.
-      std::string value = arg.substr(2);
-      if (value.empty()) {
-        if (k + 1 == argc) {
-          std::cerr << "eulerdraw: option " << arg << " needs a value\n";
-          return ArgsStatus::failure;
-        }
-        value = argv[++k];
-      }
-      if (arg[1] == 'T') {
-        if (!oneOf(value, {"dot", "svg", "png", "pdf", "html"})) {
-          std::cerr << "eulerdraw: unknown format '" << value << "': use dot, svg, png, pdf or html\n";
-          return ArgsStatus::failure;
-        }
-        config.format = value;
-      } else if (arg[1] == 'K') {
-        if (!oneOf(value, {"neato", "circo", "dot", "fdp", "sfdp"})) {
-          std::cerr << "eulerdraw: unknown layout '" << value << "': use neato, circo, dot, fdp or sfdp\n";
-          return ArgsStatus::failure;
-        }
-        config.layout = value;
-      } else if (arg[1] == 'p') {
-        if (value.empty()) {
-          std::cerr << "eulerdraw: option -p needs a file name\n";
-          return ArgsStatus::failure;
-        }
-        config.positions = value;
-      } else if (value.empty()) {
-        std::cerr << "eulerdraw: option -o needs a file name; without -o the output goes to standard output\n";
-        return ArgsStatus::failure;
-      } else {
-        config.output = value;
-      }
-      continue;
-    }
-    if (arg.size() > 1 && arg[0] == '-') {
-      std::cerr << "eulerdraw: unknown option '" << arg << "'\n";
-      usage(std::cerr);
-      return ArgsStatus::failure;
-    }
-    if (!takeFileName(arg, config)) return ArgsStatus::failure;
+ArgsStatus goOnIf(bool taken) { return taken ? ArgsStatus::proceed : ArgsStatus::failure; }
+
+// Whether `arg` is the long option `name`, alone or as name=VALUE.
+bool isLongOption(const std::string& arg, const std::string& name) {
+  return arg == name || arg.rfind(name + "=", 0) == 0;
+}
+
+// The value of the long option `name` at argv[k]: joined as name=VALUE, or the next argument, which
+// k then steps over. False when there is none.
+bool longOptionValue(const std::string& name, int argc, char** argv, int& k, std::string& value) {
+  const std::string arg = argv[k];
+  const bool joined = arg.size() > name.size();
+  if (!joined && k + 1 == argc) return false;
+  value = joined ? arg.substr(name.size() + 1) : argv[++k];
+  return true;
+}
+
+bool takeTimeLimit(int argc, char** argv, int& k, Config& config) {
+  std::string value;
+  if (!longOptionValue("--time-limit", argc, argv, k, value)) {
+    std::cerr << "eulerdraw: option --time-limit needs a value\n";
+    return false;
   }
+  char* end = nullptr;
+  const double seconds = std::strtod(value.c_str(), &end);
+  if (value.empty() || *end != '\0' || !std::isfinite(seconds) || seconds <= 0) {
+    std::cerr << "eulerdraw: --time-limit needs a positive number of seconds, not '" << value << "'\n";
+    return false;
+  }
+  config.timeLimit = seconds;
+  return true;
+}
+
+bool takePositions(int argc, char** argv, int& k, Config& config) {
+  if (!longOptionValue("--positions", argc, argv, k, config.positions) || config.positions.empty()) {
+    std::cerr << "eulerdraw: option --positions needs a file name\n";
+    return false;
+  }
+  return true;
+}
+
+// The value of -T, -o, -K or -p (`option`).
+bool takeShortOptionValue(char option, const std::string& value, Config& config) {
+  if (option == 'T') {
+    if (!oneOf(value, {"dot", "svg", "png", "pdf", "html"})) {
+      std::cerr << "eulerdraw: unknown format '" << value << "': use dot, svg, png, pdf or html\n";
+      return false;
+    }
+    config.format = value;
+  } else if (option == 'K') {
+    if (!oneOf(value, {"neato", "circo", "dot", "fdp", "sfdp"})) {
+      std::cerr << "eulerdraw: unknown layout '" << value << "': use neato, circo, dot, fdp or sfdp\n";
+      return false;
+    }
+    config.layout = value;
+  } else if (option == 'p') {
+    if (value.empty()) {
+      std::cerr << "eulerdraw: option -p needs a file name\n";
+      return false;
+    }
+    config.positions = value;
+  } else if (value.empty()) {
+    std::cerr << "eulerdraw: option -o needs a file name; without -o the output goes to standard output\n";
+    return false;
+  } else {
+    config.output = value;
+  }
+  return true;
+}
+
+// -T, -o, -K or -p at argv[k], with its value in Graphviz's own spelling, -Tsvg, or as the next
+// argument, -T svg, which k then steps over.
+bool takeShortOption(int argc, char** argv, int& k, Config& config) {
+  const std::string arg = argv[k];
+  std::string value = arg.substr(2);
+  if (value.empty()) {
+    if (k + 1 == argc) {
+      std::cerr << "eulerdraw: option " << arg << " needs a value\n";
+      return false;
+    }
+    value = argv[++k];
+  }
+  return takeShortOptionValue(arg[1], value, config);
+}
+
+// The option or the file name at argv[k], before any "--"; k steps over an option's value.
+ArgsStatus takeArgument(int argc, char** argv, int& k, Config& config) {
+  const std::string arg = argv[k];
+  if (arg == "--help") {
+    usage(std::cout);
+    return ArgsStatus::success;
+  }
+  if (arg == "--version") {
+    version(std::cout);
+    return ArgsStatus::success;
+  }
+  if (arg == "--force") {
+    config.force = true;
+    return ArgsStatus::proceed;
+  }
+  if (isLongOption(arg, "--time-limit")) return goOnIf(takeTimeLimit(argc, argv, k, config));
+  if (isLongOption(arg, "--positions")) return goOnIf(takePositions(argc, argv, k, config));
+  if (arg.size() >= 2 && arg[0] == '-' && std::strchr("ToKp", arg[1]) != nullptr) {
+    return goOnIf(takeShortOption(argc, argv, k, config));
+  }
+  if (arg.size() > 1 && arg[0] == '-') {
+    std::cerr << "eulerdraw: unknown option '" << arg << "'\n";
+    usage(std::cerr);
+    return ArgsStatus::failure;
+  }
+  return goOnIf(takeFileName(arg, config));
+}
+
+// Whether the options, all taken, go together.
+ArgsStatus checkConfig(const Config& config) {
   if (config.fileName.empty()) {
     std::cerr << "eulerdraw: no graph file given\n";
     usage(std::cerr);
@@ -210,6 +229,19 @@ ArgsStatus processArgs(int argc, char** argv, Config& config) {
   return ArgsStatus::proceed;
 }
 
+ArgsStatus processArgs(int argc, char** argv, Config& config) {
+  bool optionsEnded = false;  // after "--", every argument is a file name, even one that begins with -
+  for (int k = 1; k < argc; ++k) {
+    if (!optionsEnded && std::strcmp(argv[k], "--") == 0) {
+      optionsEnded = true;
+      continue;
+    }
+    const ArgsStatus status = optionsEnded ? goOnIf(takeFileName(argv[k], config)) : takeArgument(argc, argv, k, config);
+    if (status != ArgsStatus::proceed) return status;
+  }
+  return checkConfig(config);
+}
+
 // Writes the output through `write`, given the stream it goes to: the file -o names, which it
 // replaces only when all is written, or standard output.
 template <typename Write>
@@ -229,24 +261,14 @@ bool writeOut(const Config& config, Write write) {
   return false;
 }
 
-int draw(const Config& config) {
-  SearchTrace trace;
-  const bool page = config.format == "html";
-  NarrationText narration(config.force ? NarrationText::noLimit : narrationLimit);  // for the page only
-  // The positions file is opened before the search, so that a wrong name of it is told at once,
-  // and read once the graph tells how much of it there can be.
-  PositionsFile positionsFile;
-  std::string reason;
-  if (!config.positions.empty() && !positionsFile.open(config.positions, reason)) {
-    std::cerr << "eulerdraw: cannot read the positions file " << config.positions << ": " << reason << '\n';
-    return 2;
-  }
-  NameSplitFinder nameSplits;  // looks at the graph file as it is read, so that it is read once
+// Reads and searches the graph file into `trace`, with its narration in `narration` for a page,
+// and shows its bytes to `nameSplits`. Returns 0, or eulerdraw's status when it failed, told.
+int searchGraphFile(const Config& config, SearchTrace& trace, NarrationText& narration, NameSplitFinder& nameSplits) {
   const GraphFileObserver observe = [&](std::string_view block) { nameSplits.take(block); };
   try {
     errno = 0;  // set by the open that failed
-    if (!(page ? narrateGraphFile(config.fileName, trace, narration, observe)
-               : traceGraphFile(config.fileName, trace, observe))) {
+    if (!(config.format == "html" ? narrateGraphFile(config.fileName, trace, narration, observe)
+                                  : traceGraphFile(config.fileName, trace, observe))) {
       std::cerr << "eulerdraw: cannot open " << config.fileName;
       if (errno != 0) std::cerr << ": " << std::strerror(errno);
       std::cerr << '\n';
@@ -261,41 +283,38 @@ int draw(const Config& config) {
               << " MB, more than a page can hold; use -T svg, or --force to write the page anyway\n";
     return 1;
   }
-  // The page's narration ends, as eulersolver's does, with the report of what was found.
-  if (page) narration.text() += consoleReport(trace, config.fileName);
-  Picture picture = makePicture(trace, config.fileName);
-  picture.nameSplit = nameSplits.firstSplit(trace.linesRead.size());
-  if (picture.nameSplit) {
-    std::cerr << "eulerdraw: " << config.fileName << ':' << picture.nameSplit->line << ": "
-              << nameSplitWarning(*picture.nameSplit) << '\n';
-  }
-  if (!page) trace = SearchTrace();  // the picture holds all that is drawn
-  if (!config.layout.empty()) picture.layout = config.layout;
-  if (!config.positions.empty()) {
-    const PositionsLimits limits = positionsLimits(picture);
-    std::string positions, error;
-    bool tooLong = false;
-    if (!positionsFile.read(limits.bytes, positions, tooLong, reason)) {
-      std::cerr << "eulerdraw: cannot read the positions file " << config.positions << ": " << reason << '\n';
-      return 2;
-    }
-    if (tooLong) {
-      std::cerr << "eulerdraw: the positions file " << config.positions << " is longer than the " << limits.bytes
-                << " bytes that the " << picture.nodes.size() << " vertices of " << config.fileName
-                << " need; a line is NAME X Y\n";
-      return 2;
-    }
-    if (!pinPositions(config.positions, positions, limits.lines, picture, error)) {
-      std::cerr << "eulerdraw: " << error << '\n';
-      return 2;
-    }
-    // fdp keeps pins too, and lays out large graphs faster than neato.
-    if (!keepsPins(picture.layout)) picture.layout = "fdp";
-  }
-  // DOT goes straight out, without a copy of the whole text, so that it takes little more memory
-  // than the graph at any size.
-  if (config.format == "dot") return writeOut(config, [&](std::ostream& out) { writeDot(picture, out); }) ? 0 : 1;
+  return 0;
+}
 
+// Pins the vertices of `picture` where the positions file, open in `positionsFile`, puts them.
+// Returns 0, or eulerdraw's status when it cannot, told.
+int pinFromFile(const Config& config, PositionsFile& positionsFile, Picture& picture) {
+  const PositionsLimits limits = positionsLimits(picture);
+  std::string positions, reason, error;
+  bool tooLong = false;
+  if (!positionsFile.read(limits.bytes, positions, tooLong, reason)) {
+    std::cerr << "eulerdraw: cannot read the positions file " << config.positions << ": " << reason << '\n';
+    return 2;
+  }
+  if (tooLong) {
+    std::cerr << "eulerdraw: the positions file " << config.positions << " is longer than the " << limits.bytes
+              << " bytes that the " << picture.nodes.size() << " vertices of " << config.fileName
+              << " need; a line is NAME X Y\n";
+    return 2;
+  }
+  if (!pinPositions(config.positions, positions, limits.lines, picture, error)) {
+    std::cerr << "eulerdraw: " << error << '\n';
+    return 2;
+  }
+  // fdp keeps pins too, and lays out large graphs faster than neato.
+  if (!keepsPins(picture.layout)) picture.layout = "fdp";
+  return 0;
+}
+
+// Lays out and renders `picture`, or the page of it with `trace` and `narration`, and writes it.
+// Returns eulerdraw's status.
+int renderAndWrite(const Config& config, const Picture& picture, const SearchTrace& trace, const std::string& narration) {
+  const bool page = config.format == "html";
   if (!canRender()) {
     std::cerr << "eulerdraw: this eulerdraw was built without Graphviz and writes -T dot only; "
                  "render the DOT with Graphviz's dot -T" << config.format << '\n';
@@ -321,10 +340,43 @@ int draw(const Config& config) {
     return 1;
   }
   const std::string& output = drawn.output;
-  if (page) return writeOut(config, [&](std::ostream& out) { writePage(picture, trace, narration.text(), output, out); }) ? 0 : 1;
+  if (page) return writeOut(config, [&](std::ostream& out) { writePage(picture, trace, narration, output, out); }) ? 0 : 1;
   return writeOut(config, [&](std::ostream& out) { out.write(output.data(), static_cast<std::streamsize>(output.size())); })
              ? 0
              : 1;
+}
+
+int draw(const Config& config) {
+  const bool page = config.format == "html";
+  NarrationText narration(config.force ? NarrationText::noLimit : narrationLimit);  // for the page only
+  // The positions file is opened before the search, so that a wrong name of it is told at once,
+  // and read once the graph tells how much of it there can be.
+  PositionsFile positionsFile;
+  std::string reason;
+  if (!config.positions.empty() && !positionsFile.open(config.positions, reason)) {
+    std::cerr << "eulerdraw: cannot read the positions file " << config.positions << ": " << reason << '\n';
+    return 2;
+  }
+  SearchTrace trace;
+  NameSplitFinder nameSplits;  // looks at the graph file as it is read, so that it is read once
+  if (const int status = searchGraphFile(config, trace, narration, nameSplits)) return status;
+  // The page's narration ends, as eulersolver's does, with the report of what was found.
+  if (page) narration.text() += consoleReport(trace, config.fileName);
+  Picture picture = makePicture(trace, config.fileName);
+  picture.nameSplit = nameSplits.firstSplit(trace.linesRead.size());
+  if (picture.nameSplit) {
+    std::cerr << "eulerdraw: " << config.fileName << ':' << picture.nameSplit->line << ": "
+              << nameSplitWarning(*picture.nameSplit) << '\n';
+  }
+  if (!page) trace = SearchTrace();  // the picture holds all that is drawn
+  if (!config.layout.empty()) picture.layout = config.layout;
+  if (!config.positions.empty()) {
+    if (const int status = pinFromFile(config, positionsFile, picture)) return status;
+  }
+  // DOT goes straight out, without a copy of the whole text, so that it takes little more memory
+  // than the graph at any size.
+  if (config.format == "dot") return writeOut(config, [&](std::ostream& out) { writeDot(picture, out); }) ? 0 : 1;
+  return renderAndWrite(config, picture, trace, narration.text());
 }
 
 }  // namespace
