@@ -9,7 +9,7 @@
 
 namespace {
 
-bool search(const std::string& fileName, SearchTrace& trace, std::ostream& narration, const GraphFileObserver& observe) {
+bool search(const std::string& fileName, SearchTrace& trace, NarrationSink narration, const GraphFileObserver& observe) {
   Narration narrated(narration);
   EulerSolver solver(narrated);
   solver.setTrace(&trace);
@@ -20,39 +20,16 @@ bool search(const std::string& fileName, SearchTrace& trace, std::ostream& narra
   return true;
 }
 
-}  // namespace
-
-bool traceGraphFile(const std::string& fileName, SearchTrace& trace, const GraphFileObserver& observe) {
-  // A stream without a buffer is bad from the start: the narration writes nothing to it.
-  std::ostream discarded(nullptr);
-  return search(fileName, trace, discarded, observe);
-}
-
-std::streamsize NarrationText::xsputn(const char* bytes, std::streamsize count) {
-  const auto size = static_cast<std::size_t>(count);
-  if (refused || size > limit - held.size()) {
-    refused = true;
-    return 0;
-  }
-  append(bytes, size);
-  return count;
-}
-
-NarrationText::int_type NarrationText::overflow(int_type c) {
-  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-  const char byte = traits_type::to_char_type(c);
-  return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
-}
-
-namespace {
-
 struct NarrationPastLimit {};
 
 }  // namespace
 
+bool traceGraphFile(const std::string& fileName, SearchTrace& trace, const GraphFileObserver& observe) {
+  return search(fileName, trace, NarrationSink::nothing(), observe);
+}
+
 bool narrateGraphFile(const std::string& fileName, SearchTrace& trace, NarrationText& narration,
                       const GraphFileObserver& observe) {
-  std::ostream text(&narration);
   // Past its limit the narration makes no page: the rest of the file is not read, so that the
   // trace too stays within what a page holds, even of a file that does not end.
   const GraphFileObserver stopPastLimit = [&](std::string_view block) {
@@ -61,12 +38,12 @@ bool narrateGraphFile(const std::string& fileName, SearchTrace& trace, Narration
   };
   bool opened = true;
   try {
-    opened = search(fileName, trace, text, stopPastLimit);
+    opened = search(fileName, trace, narration, stopPastLimit);
   } catch (const NarrationPastLimit&) {
   }
-  // The narration ends at the first line that it cannot write: past the limit, which the caller
-  // tells, or for want of memory, which makes no page of what was written before.
-  if (text.bad() && !narration.overLimit()) throw std::bad_alloc();
+  // The narration ends at the first line that it cannot hold: past the limit, which the caller
+  // tells, or for want of memory, which makes no page of what was held before.
+  if (narration.outOfMemory()) throw std::bad_alloc();
   return opened;
 }
 

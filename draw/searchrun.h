@@ -2,10 +2,10 @@
 
 #include <cstddef>
 #include <functional>
-#include <streambuf>
 #include <string>
 #include <string_view>
 
+#include "narration.h"
 #include "searchtrace.h"
 
 /// What looks at a graph file's bytes as its reader reads them, a block at a time, so that the file
@@ -16,32 +16,6 @@ using GraphFileObserver = std::function<void(std::string_view block)>;
 /// does, and records the search in `trace`; the narration is dropped. Returns false, with errno
 /// set, when the file cannot be opened; throws ReadFailure when it cannot be read.
 bool traceGraphFile(const std::string& fileName, SearchTrace& trace, const GraphFileObserver& observe = nullptr);
-
-/// The narration of a search, held in memory up to a limit of bytes. The line that would pass the
-/// limit is refused, and with it the rest of the narration: the text stays as it was.
-class NarrationText : public std::streambuf {
- public:
-  static constexpr std::size_t noLimit = static_cast<std::size_t>(-1);
-
-  explicit NarrationText(std::size_t limit) : limit(limit) {}
-
-  std::size_t limitInBytes() const { return limit; }
-  /// Whether a line was refused for the limit: the text is the beginning of the narration only.
-  bool overLimit() const { return refused; }
-  /// The narration held so far.
-  std::string& text() { return held; }
-
- protected:
-  std::streamsize xsputn(const char* bytes, std::streamsize count) override;
-  int_type overflow(int_type c) override;
-  /// Appends to the text; throws std::bad_alloc when it cannot grow.
-  virtual void append(const char* bytes, std::size_t count) { held.append(bytes, count); }
-
- private:
-  std::size_t limit;
-  bool refused = false;
-  std::string held;
-};
 
 /// The same as traceGraphFile, keeping the narration in `narration`: what eulersolver prints for
 /// the file between its prompts, whose line counts the trace records. When the narration passes

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "discardingstream.h"
 #include "eulersolver.h"
 
 namespace {
@@ -58,9 +57,8 @@ bool balanced(const Lists& lists) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::istringstream graphFile(std::string(reinterpret_cast<const char*>(data), size));
-  DiscardingBuffer discarded;
-  std::ostream narration(&discarded);
-  Narration narrated(narration);
+  // The narration is put together in full, and its lines dropped.
+  Narration narrated(NarrationSink::nothing());
   EulerSolver solver(narrated);
   solver.readGraph(graphFile);
 

@@ -232,8 +232,8 @@ bool EulerSolver::stitchCircuit(const Circuit& newCircuit, Circuit& oldCircuit) 
 
 void EulerSolver::printWalk(const Walk& walk) {
   // The solution is printed at every stitch, so its printing grows with the square of the
-  // circuit: it is not put together for a narration that nobody can read any more.
-  if (out.failed()) return;
+  // circuit: it is not put together for a narration that nobody reads.
+  if (out.unread()) return;
   WalkLineStart start;
   forEachNameIn(AdjacencyInfo.names(), walk, [&](std::string_view name) {
     out.putLine(start.text(), name);

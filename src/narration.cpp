@@ -6,7 +6,24 @@
 
 #include "platform.h"
 
-bool Narration::failed() const { return stream != nullptr ? stream->fail() : failure != 0; }
+bool NarrationText::take(const char* line, std::size_t size) noexcept {
+  if (refused || memoryRanOut) return false;
+  if (size > limit - held.size()) {
+    refused = true;
+    return false;
+  }
+  try {
+    append(line, size);
+  } catch (...) {
+    memoryRanOut = true;
+    return false;
+  }
+  return true;
+}
+
+bool Narration::failed() const {
+  return sink.kind == NarrationSink::Kind::stream ? sink.stream->fail() : failure != 0;
+}
 
 const char* Narration::errorText() const {
   return failure == wroteNothing ? "write() wrote nothing" : std::strerror(failure);
@@ -38,17 +55,18 @@ void Narration::writeLong(std::string_view text) {
 // Writes the `lines` lines of `text` that end at the offsets `ends`, each on its own.
 void Narration::writeLines(const char* text, const std::size_t* ends, std::size_t lines) noexcept {
   if (failed()) return;
-  if (stream == nullptr) {
-    writeDescriptor(text, ends, lines);
-    return;
+  switch (sink.kind) {
+    case NarrationSink::Kind::descriptor: writeDescriptor(text, ends, lines); return;
+    case NarrationSink::Kind::stream: writeStream(text, ends, lines); return;
+    case NarrationSink::Kind::text: writeText(text, ends, lines); return;
+    case NarrationSink::Kind::nothing: return;
   }
-  writeStream(text, ends, lines);
 }
 
 // Between two write() calls the loop reads nothing but the next offset, and calls nothing that
 // it would have to return from: the return from a system call finds the caches emptied.
 void Narration::writeDescriptor(const char* text, const std::size_t* ends, std::size_t lines) noexcept {
-  const int target = descriptor;
+  const int target = sink.descriptor;
   std::size_t start = 0;
   for (std::size_t k = 0; k < lines; ++k) {
     const std::size_t size = ends[k] - start;
@@ -71,7 +89,7 @@ bool Narration::finishWrite(const char* text, std::size_t size, long written) no
       return false;
     } else if (platform::wouldBlock(errno)) {
       // Non-blocking, as a parent process may have left standard output: wait until it takes more.
-      if (!platform::waitUntilWritable(descriptor)) {
+      if (!platform::waitUntilWritable(sink.descriptor)) {
         failure = errno;
         return false;
       }
@@ -80,11 +98,12 @@ bool Narration::finishWrite(const char* text, std::size_t size, long written) no
       return false;
     }
     if (done == size) return true;
-    written = platform::writeSome(descriptor, text + done, size - done);
+    written = platform::writeSome(sink.descriptor, text + done, size - done);
   }
 }
 
 void Narration::writeStream(const char* text, const std::size_t* ends, std::size_t lines) noexcept {
+  std::ostream* const stream = sink.stream;
   std::streambuf* const buffer = stream->rdbuf();
   bool written = buffer != nullptr;
   try {
@@ -98,4 +117,15 @@ void Narration::writeStream(const char* text, const std::size_t* ends, std::size
     written = false;
   }
   if (!written) stream->setstate(std::ios::badbit);  // as the stream's own insertions do
+}
+
+void Narration::writeText(const char* text, const std::size_t* ends, std::size_t lines) noexcept {
+  std::size_t start = 0;
+  for (std::size_t k = 0; k < lines; ++k) {
+    if (!sink.text->take(text + start, ends[k] - start)) {
+      failure = sink.text->outOfMemory() ? ENOMEM : EFBIG;
+      return;
+    }
+    start = ends[k];
+  }
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iosfwd>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -14,10 +15,64 @@
 struct LineBreak {};
 inline constexpr LineBreak lineBreak{};
 
-/// The program's narration, written a line at a time: to a file descriptor with write(), or to a
-/// stream (the tests). Callers put lines together and end each with lineBreak, or put a whole
-/// line at once with putLine(); every line then reaches the sink in one piece, one write() or one
-/// handing to the stream and a flush, in order.
+/// A narration held in memory up to a limit of bytes, for a page of it. The line that would pass
+/// the limit is refused, and with it the rest of the narration: the text stays as it was.
+class NarrationText {
+ public:
+  static constexpr std::size_t noLimit = static_cast<std::size_t>(-1);
+
+  explicit NarrationText(std::size_t limit) : limit(limit) {}
+  virtual ~NarrationText() = default;
+  NarrationText(const NarrationText&) = delete;
+  NarrationText& operator=(const NarrationText&) = delete;
+
+  /// Whether a line was refused for the limit: the text is the beginning of the narration only.
+  bool overLimit() const { return refused; }
+  /// Whether a line could not be held for want of memory: the text is no narration to show.
+  bool outOfMemory() const { return memoryRanOut; }
+  /// The narration held so far.
+  std::string& text() { return held; }
+
+  /// Appends the line of `size` bytes at `line`; false, keeping the text as it was, when it is
+  /// refused for the limit or memory runs out, and for every line after that.
+  bool take(const char* line, std::size_t size) noexcept;
+
+ protected:
+  /// Appends to the text; throws std::bad_alloc when it cannot grow.
+  virtual void append(const char* bytes, std::size_t count) { held.append(bytes, count); }
+
+ private:
+  std::size_t limit;
+  bool refused = false;
+  bool memoryRanOut = false;
+  std::string held;
+};
+
+/// Where a narration's lines go: a file descriptor, written with write() (the programs); a stream,
+/// handed each line and flushed (the tests); a NarrationText; or nothing, for a narration that
+/// nobody reads, whose lines are counted and dropped.
+class NarrationSink {
+ public:
+  NarrationSink(int descriptor) : kind(Kind::descriptor), descriptor(descriptor) {}
+  NarrationSink(std::ostream& stream) : kind(Kind::stream), stream(&stream) {}
+  NarrationSink(NarrationText& text) : kind(Kind::text), text(&text) {}
+  static NarrationSink nothing() { return NarrationSink(); }
+
+ private:
+  friend class Narration;
+  enum class Kind { nothing, descriptor, stream, text };
+  NarrationSink() = default;
+
+  Kind kind = Kind::nothing;
+  int descriptor = -1;
+  std::ostream* stream = nullptr;
+  NarrationText* text = nullptr;
+};
+
+/// The program's narration, written a line at a time to its sink. Callers put lines together and
+/// end each with lineBreak, or put a whole line at once with putLine(); every line then reaches
+/// the sink in one piece, one write(), one handing to the stream and a flush, or one append to
+/// the text, in order.
 ///
 /// When a line goes out is the narration's own affair. Lines are queued and written in bursts,
 /// one write() after the other with nothing read between them but where the next line ends, for
@@ -29,16 +84,14 @@ inline constexpr LineBreak lineBreak{};
 /// A long text is written straight from where it lies instead of being copied: the queued lines
 /// and what stands before it on its line go first, so such a line reaches the sink in pieces.
 /// The first write that fails ends the narration: nothing more is written, and a stream's
-/// badbit is set.
+/// badbit is set; so does a line that a NarrationText refuses.
 class Narration {
  public:
   /// The most lines that are queued before they are written, one write() after the other.
   static constexpr std::size_t burst = 256;
 
-  /// Narration written to `descriptor` with write().
-  explicit Narration(int descriptor) : descriptor(descriptor) {}
-  /// Narration handed to `stream`, flushed after every line.
-  explicit Narration(std::ostream& stream) : stream(&stream) {}
+  /// Narration written to `sink`.
+  explicit Narration(NarrationSink sink) : sink(sink) {}
   /// Writes the queued lines.
   ~Narration() { writeQueued(); }
   Narration(const Narration&) = delete;
@@ -112,6 +165,9 @@ class Narration {
 
   /// Whether a write has failed.
   bool failed() const;
+  /// Whether nobody reads the lines from now on: the sink is nothing, or a write has failed. A
+  /// text that only such a narration would show need not be put together.
+  bool unread() const { return sink.kind == NarrationSink::Kind::nothing || failed(); }
   /// The errno of the first failed write() to a descriptor, -1 for a write() that wrote nothing,
   /// or 0.
   int error() const { return failure; }
@@ -139,12 +195,12 @@ class Narration {
   void writeDescriptor(const char* text, const std::size_t* ends, std::size_t lines) noexcept;
   bool finishWrite(const char* text, std::size_t size, long written) noexcept;
   void writeStream(const char* text, const std::size_t* ends, std::size_t lines) noexcept;
+  void writeText(const char* text, const std::size_t* ends, std::size_t lines) noexcept;
 
   static constexpr std::size_t longText = 1 << 16;
   static constexpr int wroteNothing = -1;
 
-  int descriptor = -1;
-  std::ostream* stream = nullptr;
+  NarrationSink sink;
   int failure = 0;
   TextBuffer line;                 // the queued lines, then the line begun
   std::size_t queuedEnds[burst];   // where each queued line ends in `line`
