@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 // Everything the programs ask of the operating system goes through here, so that the sources of
 // one system hold every call: platform_posix.cpp (Linux, macOS, emscripten), with the files that
@@ -76,6 +77,11 @@ void unmapLarge(void* block, std::size_t bytes) noexcept;
 
 /// Fills `size` bytes at `bytes` from the system's source of randomness; false when it has none.
 bool randomBytes(void* bytes, std::size_t size);
+
+/// The program's arguments, argv[0] first, in UTF-8: as given on POSIX systems. On Windows, argv
+/// has them in the ANSI code page, which cannot spell every name: they are taken from the
+/// command line's UTF-16 instead.
+std::vector<std::string> programArguments(int argc, char** argv);
 
 /// Whether the names `a` and `b` both name one existing file: the same device and inode (on
 /// Windows the same volume and file index), so that a symbolic link or a hard link to the file

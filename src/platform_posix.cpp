@@ -25,6 +25,8 @@ namespace platform {
 
 void prepareStandardStreams() {}
 
+std::vector<std::string> programArguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
+
 int openForReading(const std::string& name) {
   const int descriptor = open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) return -1;

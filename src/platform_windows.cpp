@@ -18,6 +18,14 @@
 #include <sys/stat.h>
 #include <windows.h>
 
+// The C runtime's own call that splits the command line's UTF-16 into arguments, as it splits the
+// ANSI one into argv; the runtime's headers leave it undeclared.
+struct StartupInfo {
+  int newMode;
+};
+extern "C" int __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** environment, int expandWildcards,
+                              StartupInfo* startupInfo);
+
 namespace platform {
 
 namespace {
@@ -39,6 +47,32 @@ void prepareStandardStreams() {
   // The console shows the UTF-8 of names and takes typed names in UTF-8, as the files have them.
   SetConsoleOutputCP(CP_UTF8);
   SetConsoleCP(CP_UTF8);
+}
+
+namespace {
+
+std::string utf8Of(const wchar_t* wide) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+  if (size <= 1) return std::string();
+  std::string text(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide, -1, &text[0], size, nullptr, nullptr);
+  text.pop_back();  // the terminating zero
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::string> programArguments(int argc, char** argv) {
+  int count = 0;
+  wchar_t** wide = nullptr;
+  wchar_t** environment = nullptr;
+  StartupInfo startupInfo{0};
+  if (__wgetmainargs(&count, &wide, &environment, 0, &startupInfo) != 0 || wide == nullptr || count != argc) {
+    return std::vector<std::string>(argv, argv + argc);
+  }
+  std::vector<std::string> arguments;
+  for (int k = 0; k < count; ++k) arguments.push_back(utf8Of(wide[k]));
+  return arguments;
 }
 
 namespace {

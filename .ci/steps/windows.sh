@@ -2,8 +2,8 @@
 # Cross-builds both programs for 64-bit Windows with mingw-w64, statically, and runs them under
 # Wine, headless. Every fixture and example must give its reviewed output byte for byte, and a
 # session through a pipe (a UTF-8 file name, a missing file, a directory), graphs of 10^5 edges and
-# eulerdraw's DOT the bytes of the Linux programs, and so is a session piped or redirected in with
-# Ctrl-Z bytes and CR LF lines; a reader gone, a full disk, a file over the size limit and a read
+# eulerdraw's DOT (of a graph file and a positions file with UTF-8 names too) the bytes of the
+# Linux programs, and so is a session piped or redirected in with Ctrl-Z bytes and CR LF lines; a reader gone, a full disk, a file over the size limit and a read
 # failure end with Linux's statuses and messages; the unit tests that can run there pass; the zip
 # holds the programs, the examples, README.md and LICENSE, and its program runs.
 # Not tested here: running out of memory (status 3). Wine cannot start under an address-space
@@ -228,6 +228,26 @@ status=0
 leftover=$(ls -A "$scratch/out" | grep -v '^adir$\|^picture.dot$' || true)
 [ -z "$leftover" ] || fail "eulerdraw.exe left $leftover behind"
 [ "$(cksum < examples/stitches.txt)" = "$graph_before" ] || fail "the graph file changed"
+
+echo "-- eulerdraw.exe: a graph file and a positions file with UTF-8 names, as on Linux"
+# Both names reach Windows in UTF-16 through the platform layer; the DOT pins the vertices, and -o
+# with a UTF-8 name replaces its file.
+mkdir -p "$scratch/utf8"
+cp tests/data/draw/house.txt "$scratch/utf8/Zürich.txt"
+cp tests/data/draw/house_positions.txt "$scratch/utf8/Zürich.pos"
+(cd "$scratch/utf8" && "$native/draw/eulerdraw" -p Zürich.pos Zürich.txt) > "$scratch/utf8.linux"
+(cd "$scratch/utf8" && wine "$draw" -p Zürich.pos Zürich.txt) > "$scratch/utf8.windows" ||
+  fail "eulerdraw.exe did not read Zürich.txt with Zürich.pos"
+cmp "$scratch/utf8.linux" "$scratch/utf8.windows" || fail "eulerdraw.exe on Zürich.txt with Zürich.pos differs from Linux's"
+grep -q 'pos=".*!"' "$scratch/utf8.windows" || fail "eulerdraw.exe pinned no vertex of Zürich.txt"
+(cd "$scratch/utf8" && wine "$draw" --positions=Zürich.pos Zürich.txt -o Zürich.dot) ||
+  fail "eulerdraw.exe -o Zürich.dot failed"
+cmp "$scratch/utf8.linux" "$scratch/utf8/Zürich.dot" || fail "eulerdraw.exe -o Zürich.dot differs from Linux's output"
+status=0
+(cd "$scratch/utf8" && wine "$draw" -p Zürich.pos Zürich.txt -o Zürich.pos) 2> "$scratch/utf8.errors" || status=$?
+[ "$status" = 2 ] && grep -q 'is the positions file Zürich.pos itself' "$scratch/utf8.errors" ||
+  fail "eulerdraw.exe -o onto the positions file Zürich.pos: status $status, '$(cat "$scratch/utf8.errors")'"
+echo "Zürich.txt and Zürich.pos read, Zürich.dot written"
 
 echo "-- the Windows zip"
 rm -f "$build"/eulersolver-*.zip
