@@ -153,7 +153,7 @@ void EulerSolver::verifyAdjacency() {
   // Whether a neighbour lists the vertex back is read from the lists as the file gave them: a
   // reverse entry added for one vertex never decides the test for another. The repair says
   // nothing for a while on a large graph: the lines of the file's last edges go out first.
-  out.writeQueued();
+  out.beforeSilentWork();
   AdjacencyInfo = WalkableGraph::repaired(
       listsAsRead, [&](std::size_t position) { return withinReach(position) ? Vertices.idAt(position) : WalkableGraph::noVertex; });
 
@@ -278,7 +278,7 @@ bool EulerSolver::walkAndStitchAt(std::size_t position, Walk& newCircuit) {
       << "using the remaining unused edges." << lineBreak
       << lineBreak;
   newCircuit.clear();
-  out.writeQueued();
+  out.beforeSilentWork();
   const bool closed = findExhaustiveCircuit(newCircuit, startingVertex);
   recorder.walked(newCircuit, closed, position, out.lineCount());
   if (!closed) {
@@ -321,7 +321,7 @@ bool EulerSolver::findEulerCircuit() {
   solution.reserve(static_cast<std::size_t>(edgeCount) + 1);
   newCircuit.reserve(static_cast<std::size_t>(edgeCount) + 1);
   // A walk says nothing until it ends, which may take a while: what comes before it goes out first.
-  out.writeQueued();
+  out.beforeSilentWork();
   const bool firstClosed = findExhaustiveCircuit(solution, AdjacencyInfo.addEntry(Vertices.idAt(0)));
   recorder.walked(solution, firstClosed, 0, out.lineCount());
   if (!firstClosed) {

@@ -102,12 +102,7 @@ GraphReader::GraphReader(Narration& out, AdjacencyLists& adjacencyInfo, VertexLi
 }
 
 void GraphReader::read(BufferedInput& graphFile, std::int32_t& vertexCount) {
-  // A graph file may be a pipe whose writer waits to see the edges echoed before it sends more.
-  graphFile.beforeEachRead([this] { out.writeQueued(); });
-  struct Unhook {
-    BufferedInput& input;
-    ~Unhook() { input.beforeEachRead(nullptr); }
-  } const unhook{graphFile};
+  const Narration::Reading reading(out, graphFile);
   recorder.readingBegins();
   const bool counted = readVertexCount(graphFile, vertexCount);
   out << lineBreak << "Reading the adjacency information of " << vertexCount << " vertices" << lineBreak;

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <ostream>
 
+#include "input.h"
 #include "platform.h"
 
 bool NarrationText::take(const char* line, std::size_t size) noexcept {
@@ -20,6 +21,12 @@ bool NarrationText::take(const char* line, std::size_t size) noexcept {
   }
   return true;
 }
+
+Narration::Reading::Reading(Narration& narration, BufferedInput& input) : input(input) {
+  input.beforeEachRead([&narration] { narration.writeQueued(); });
+}
+
+Narration::Reading::~Reading() { input.beforeEachRead(nullptr); }
 
 bool Narration::failed() const {
   return sink.kind == NarrationSink::Kind::stream ? sink.stream->fail() : failure != 0;

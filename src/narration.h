@@ -11,6 +11,8 @@
 
 #include "textbuffer.h"
 
+class BufferedInput;
+
 /// Ends a line of narration.
 struct LineBreak {};
 inline constexpr LineBreak lineBreak{};
@@ -76,10 +78,12 @@ class NarrationSink {
 ///
 /// When a line goes out is the narration's own affair. Lines are queued and written in bursts,
 /// one write() after the other with nothing read between them but where the next line ends, for
-/// a write() may empty the processor's caches (docs/performance.md): when a burst is full, before standard input is read (flush()),
-/// before a long text, at the end of each operation of the narration's user (Operation), and
-/// whenever its user is about to wait for input or to work long without a word (writeQueued()):
-/// no line waits for input, or for silent work, behind the lines after it.
+/// a write() may empty the processor's caches (docs/performance.md): when a burst is full, before
+/// a long text, at the end of each operation of the narration's user (Operation), before each read
+/// of an input that its user reads (Reading), and before its user works long without a word
+/// (beforeSilentWork()): no line waits for input, or for silent work, behind the lines after it.
+/// The console dialogue writes the prompt, the line begun, before it reads a name (flush()). Its
+/// users say what they do; the narration alone writes.
 ///
 /// A long text is written straight from where it lies instead of being copied: the queued lines
 /// and what stands before it on its line go first, so such a line reaches the sink in pieces.
@@ -108,6 +112,24 @@ class Narration {
    private:
     Narration& narration;
   };
+
+  /// While one lives, the queued lines are written before every read of `input`, since a read may
+  /// wait for its bytes: a graph file may be a pipe whose writer waits to see the lines echoed
+  /// before it sends more.
+  class Reading {
+   public:
+    Reading(Narration& narration, BufferedInput& input);
+    ~Reading();
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+
+   private:
+    BufferedInput& input;
+  };
+
+  /// Its user is about to work long without a word, as the repair and the walks of a large graph
+  /// do: the queued lines are written first.
+  void beforeSilentWork() noexcept { writeQueued(); }
 
   Narration& operator<<(std::string_view text) {
     if (text.size() > longText) {
@@ -157,8 +179,6 @@ class Narration {
   /// Writes the queued lines, then the line begun, without a line break: a prompt reaches the
   /// console before the program waits for input.
   void flush();
-  /// Writes the queued lines, and not the line begun.
-  void writeQueued() noexcept;
 
   /// How many lines have been ended so far, written or still queued.
   std::size_t lineCount() const { return linesEnded; }
@@ -185,6 +205,8 @@ class Narration {
     *to = c;
     return to + 1;
   }
+  /// Writes the queued lines, and not the line begun.
+  void writeQueued() noexcept;
   void lineEnded() {
     ++linesEnded;
     queuedEnds[queued++] = line.size();
