@@ -203,4 +203,46 @@ TEST(Narration, AFailedWriteToADescriptorIsKeptAndEndsTheNarration) {
   close(full);
 }
 
+// A NarrationText holds whole lines up to its limit: the line that would pass it is refused, and
+// with it every line after, even one that would fit; the narration has then failed.
+TEST(Narration, ATextHoldsWholeLinesUpToItsLimit) {
+  struct Row {
+    const char* name;
+    std::size_t limit;
+    std::string text;  // what the lines "ab\n", "cde\n" and "f\n" leave in it
+    bool over;
+  };
+  const std::vector<Row> rows = {
+      {"no room", 0, "", true},
+      {"room for the first line alone", 3, "ab\n", true},
+      {"a byte short of the second line, room for the third", 6, "ab\n", true},
+      {"room for the first two lines", 8, "ab\ncde\n", true},
+      {"room for all, to the byte", 9, "ab\ncde\nf\n", false},
+      {"no limit", NarrationText::noLimit, "ab\ncde\nf\n", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    NarrationText text(row.limit);
+    Narration out(text);
+    out << "ab" << lineBreak << "cde" << lineBreak;
+    out.putLine('f');
+    out.flush();
+    EXPECT_EQ(text.text(), row.text);
+    EXPECT_EQ(text.overLimit(), row.over);
+    EXPECT_EQ(out.failed(), row.over);
+    EXPECT_FALSE(text.outOfMemory());
+  }
+}
+
+// A narration to nothing counts its lines and drops them: nobody reads it, though nothing failed.
+TEST(Narration, ANarrationToNothingCountsItsLinesAndDropsThem) {
+  Narration out(NarrationSink::nothing());
+  for (int line = 0; line < 300; ++line) out << line << lineBreak;
+  out << "prompt:";
+  out.flush();
+  EXPECT_EQ(out.lineCount(), 300u);
+  EXPECT_TRUE(out.unread());
+  EXPECT_FALSE(out.failed());
+}
+
 }  // namespace
