@@ -1,8 +1,7 @@
 #include "searchrun.h"
 
 #include <new>
-#include <ostream>
-#include <sstream>
+#include <utility>
 
 #include "console.h"
 #include "eulersolver.h"
@@ -48,12 +47,13 @@ bool narrateGraphFile(const std::string& fileName, SearchTrace& trace, Narration
 }
 
 std::string consoleReport(const SearchTrace& trace, const std::string& fileName) {
-  std::ostringstream report;
+  NarrationText report(NarrationText::noLimit);
   {
     Narration out(report);
     writeReport(out, fileName, trace.outcome == SearchTrace::Outcome::eulerCircuit, [&] {
       for (const std::size_t vertex : trace.circuit) out.putLine(trace.vertices[vertex].name);
     });
   }
-  return report.str();
+  if (report.outOfMemory()) throw std::bad_alloc();
+  return std::move(report.text());
 }

@@ -26,5 +26,6 @@ bool narrateGraphFile(const std::string& fileName, SearchTrace& trace, Narration
                       const GraphFileObserver& observe = nullptr);
 
 /// What eulersolver prints after the narration of the graph file `fileName`, named as it was typed,
-/// once `trace` has ended: the circuit found, a name a line, or that none was found.
+/// once `trace` has ended: the circuit found, a name a line, or that none was found. Throws
+/// std::bad_alloc when it cannot be held.
 std::string consoleReport(const SearchTrace& trace, const std::string& fileName);
