@@ -55,6 +55,7 @@ class NarrationText {
 /// nobody reads, whose lines are counted and dropped.
 class NarrationSink {
  public:
+  // Implicit: a descriptor, a stream or a text is given where a sink is asked for.
   NarrationSink(int descriptor) : kind(Kind::descriptor), descriptor(descriptor) {}
   NarrationSink(std::ostream& stream) : kind(Kind::stream), stream(&stream) {}
   NarrationSink(NarrationText& text) : kind(Kind::text), text(&text) {}
@@ -88,7 +89,7 @@ class NarrationSink {
 /// A long text is written straight from where it lies instead of being copied: the queued lines
 /// and what stands before it on its line go first, so such a line reaches the sink in pieces.
 /// The first write that fails ends the narration: nothing more is written, and a stream's
-/// badbit is set; so does a line that a NarrationText refuses.
+/// badbit is set; a line that a NarrationText refuses ends it too.
 class Narration {
  public:
   /// The most lines that are queued before they are written, one write() after the other.
