@@ -130,8 +130,11 @@ bool readShape(const std::string& dot, Shape& shape) {
   return true;
 }
 
-LaidGraph* layOut(const std::string& dot, const Candidate& candidate, geometry::Drawing& drawing) {
-  // The candidate's settings, as graphvizcalls.cpp gives them to Graphviz's libraries.
+namespace {
+
+// `dot` with the candidate's settings, as graphvizcalls.cpp gives them to Graphviz's libraries,
+// and each edge's number on a white ground.
+std::string prepared(const std::string& dot, const Candidate& candidate) {
   std::string prepared = eachStatement(
       dot, [](const std::string&) { return std::string(); },
       [](const std::string& line) {
@@ -156,25 +159,18 @@ LaidGraph* layOut(const std::string& dot, const Candidate& candidate, geometry::
       prepared.replace(len + 4, end - len - 4, longer);
     }
   }
-  int count = 0;
-  char* reason = nullptr;
-  double* const numbers = layOutNumbers(prepared.c_str(), candidate.engine.c_str(), &count, &reason);
-  if (numbers == nullptr) {
-    lastFailure = taken(reason);
-    return nullptr;
-  }
-  // The box round the layout; the vertices, their count first, each as x, y, width, height; then
-  // the edges, each as tail, head, its number's width and height, the count of its points and the
-  // points. Lengths are in points.
-  const double* next = numbers;
-  const double* const end = numbers + count;
+  return prepared;
+}
+
+// Reads the numbers of a layout: the box round it; the vertices, their count first, each as x, y,
+// width, height; then the edges, each as tail, head, its number's width and height, the count of
+// its points and the points. Lengths are in points.
+void readLayout(const double* next, const double* end, LaidGraph& laid, geometry::Drawing& drawing) {
   const auto take = [&]() { return next < end ? *next++ : 0.0; };
-  LaidGraph* const laid = new LaidGraph;
-  laid->dot = std::move(prepared);
-  laid->box.left = take();
-  laid->box.bottom = take();
-  laid->box.right = take();
-  laid->box.top = take();
+  laid.box.left = take();
+  laid.box.bottom = take();
+  laid.box.right = take();
+  laid.box.top = take();
   for (std::size_t vertices = static_cast<std::size_t>(take()); vertices > 0; --vertices) {
     geometry::Vertex vertex;
     vertex.centre.x = take();
@@ -182,7 +178,7 @@ LaidGraph* layOut(const std::string& dot, const Candidate& candidate, geometry::
     vertex.rx = take() / 2;
     vertex.ry = take() / 2;
     drawing.vertices.push_back(vertex);
-    laid->centres.push_back(vertex.centre);
+    laid.centres.push_back(vertex.centre);
   }
   for (std::size_t edges = static_cast<std::size_t>(take()); edges > 0; --edges) {
     geometry::Edge edge;
@@ -196,6 +192,22 @@ LaidGraph* layOut(const std::string& dot, const Candidate& candidate, geometry::
     }
     drawing.edges.push_back(std::move(edge));
   }
+}
+
+}  // namespace
+
+LaidGraph* layOut(const std::string& dot, const Candidate& candidate, geometry::Drawing& drawing) {
+  std::string laidOut = prepared(dot, candidate);
+  int count = 0;
+  char* reason = nullptr;
+  double* const numbers = layOutNumbers(laidOut.c_str(), candidate.engine.c_str(), &count, &reason);
+  if (numbers == nullptr) {
+    lastFailure = taken(reason);
+    return nullptr;
+  }
+  LaidGraph* const laid = new LaidGraph;
+  laid->dot = std::move(laidOut);
+  readLayout(numbers, numbers + count, *laid, drawing);
   std::free(numbers);
   return laid;
 }
