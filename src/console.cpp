@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 #include <istream>
 #include <new>
 #include <ostream>
@@ -108,4 +109,24 @@ DialogueEnd runDialogue(std::istream& in, std::ostream& out, std::ostream& error
   BufferedInput names(in, 1);
   Narration narration(out);
   return runDialogue(names, narration, errors);
+}
+
+int eulersolverMain() {
+  std::ios::sync_with_stdio(false);
+  platform::prepareStandardStreams();
+  try {
+    BufferedInput standardInput(platform::standardInput, standardInputBlock);
+    switch (runDialogue(standardInput, platform::standardOutput, std::cerr)) {
+      case DialogueEnd::inputEnded: return 0;
+      case DialogueEnd::outputFailed: return 1;
+      case DialogueEnd::readFailed: return 2;
+      case DialogueEnd::outOfMemory: return 3;
+    }
+    return 0;
+  } catch (const std::bad_alloc&) {
+    // Nothing more is asked of the memory allocator.
+    static const char message[] = "eulersolver: out of memory\n";
+    platform::writeSome(platform::standardError, message, sizeof message - 1);
+    return 3;
+  }
 }

@@ -39,3 +39,8 @@ DialogueEnd runDialogue(BufferedInput& in, int standardOutput, std::ostream& err
 /// The same over a stream of names, which is read no further than the byte behind each name, with
 /// the narration on `out`.
 DialogueEnd runDialogue(std::istream& in, std::ostream& out, std::ostream& errors);
+
+/// The program eulersolver: the dialogue on the standard streams, and its exit status (0 when the
+/// input ended, 1 when the output failed, 2 when a read failed, 3 when memory ran out).
+/// src/main.cpp is main() calling it, and the WebAssembly module calls it too.
+int eulersolverMain();

@@ -1,7 +1,7 @@
-// The programs as a WebAssembly module: eulersolver's dialogue and eulerdraw, each run as its own
-// main() over emscripten's file system in memory. module.js writes the graph file where its name
-// says, in the session's directory, and puts the session's standard streams in the places of
-// descriptors 0, 1 and 2 for the run: streams that no name reaches, the input a file already
+// The programs as a WebAssembly module: eulersolver's dialogue and eulerdraw, each run through its
+// program's entry over emscripten's file system in memory. module.js writes the graph file where
+// its name says, in the session's directory, and puts the session's standard streams in the
+// places of descriptors 0, 1 and 2 for the run: streams that no name reaches, the input a file already
 // unlinked, the output and the messages devices whose writes go straight to JavaScript.
 
 #include <emscripten.h>
@@ -13,8 +13,8 @@
 #include <iostream>
 #include <string>
 
-int eulersolverMain();                      // src/main.cpp
-int eulerdrawMain(int argc, char** argv);  // draw/main.cpp
+#include "console.h"
+#include "program.h"
 
 namespace {
 
