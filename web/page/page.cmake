@@ -1,7 +1,7 @@
 # The page in the browser, eulersolver.html in the build directory: one file with everything
 # inside (the module, viz-js, the workers' script, the examples, the licence texts), put together
-# from page.html by cmake/assemblepage.cmake, and its tests in headless Chromium. Included by
-# web/CMakeLists.txt once it has the module, viz-js and the licences.
+# from page.html by cmake/assemblepage.cmake. Included by web/CMakeLists.txt once it has the
+# module, viz-js and the licences.
 set(page_dir ${CMAKE_CURRENT_LIST_DIR})
 set(EULERSOLVER_PAGE ${CMAKE_BINARY_DIR}/eulersolver.html)
 # The script's modules, in the order in which they go into it.
@@ -25,19 +25,5 @@ add_custom_command(OUTPUT ${EULERSOLVER_PAGE}
   VERBATIM)
 add_custom_target(eulersolver_page ALL DEPENDS ${EULERSOLVER_PAGE})
 
-# The tests need what eulerdraw's page's tests need: tests/page/CMakeLists.txt looks for it, says
-# what is missing, and fails when EULERDRAW_BROWSER_TESTS is ON without it. These run where those run.
-if(NOT BUILD_TESTING OR EULERDRAW_BROWSER_TESTS STREQUAL "OFF" OR NOT EULERDRAW_CHROMIUM OR NOT EULERDRAW_CHROMEDRIVER
-   OR NOT EULERDRAW_TEST_PYTHON)
-  return()
-endif()
-execute_process(COMMAND ${EULERDRAW_TEST_PYTHON} -c "import selenium, PIL" RESULT_VARIABLE page_test_missing
-  OUTPUT_QUIET ERROR_QUIET)
-if(page_test_missing)
-  return()
-endif()
-add_test(NAME Web.Page.InHeadlessChromium
-  COMMAND ${EULERDRAW_TEST_PYTHON} ${PROJECT_SOURCE_DIR}/tests/web/page_test.py ${EULERSOLVER_PAGE} $<TARGET_FILE:eulersolver>
-    $<TARGET_FILE:eulerdraw> ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/page-screenshots ${EULERDRAW_CHROMIUM}
-    ${EULERDRAW_CHROMEDRIVER})
-set_tests_properties(Web.Page.InHeadlessChromium PROPERTIES TIMEOUT 600)
+# Its tests, under tests/web/, find it here.
+set_target_properties(eulersolver_page PROPERTIES PAGE_FILE ${EULERSOLVER_PAGE})
