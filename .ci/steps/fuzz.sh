@@ -6,10 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 seconds="${FUZZ_SECONDS:-60}"
-cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-  -DEULERSOLVER_FUZZ=ON -DEULERSOLVER_SANITIZE=ON -DEULERSOLVER_BENCHMARKS=OFF -DBUILD_TESTING=OFF > /dev/null
+cmake --preset fuzz > /dev/null
+cmake --build --preset fuzz -j
 targets=(tokenizer graphfile console)
-cmake --build build-fuzz -j --target "${targets[@]/%/_fuzz}"
 
 # Absolute paths: the console target works in a directory of its own.
 build="$(pwd)/build-fuzz"

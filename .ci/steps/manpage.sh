@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-cmake -S . -B build-manpage -DBUILD_TESTING=OFF -DEULERSOLVER_BENCHMARKS=OFF -DEULERSOLVER_WEB=OFF > /dev/null
+cmake --preset manpage > /dev/null
 warnings=$(groff -man -ww -z build-manpage/man/eulersolver.1 build-manpage/man/eulerdraw.1 2>&1)
 if [ -n "$warnings" ]; then
   echo "$warnings" >&2

@@ -6,8 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-cmake -S . -B build-package -DBUILD_TESTING=OFF -DEULERSOLVER_BENCHMARKS=OFF -DEULERDRAW_WITH_GRAPHVIZ=ON -DEULERSOLVER_WEB=OFF > /dev/null
-cmake --build build-package -j
+cmake --preset package > /dev/null
+cmake --build --preset package -j
 rm -f build-package/eulersolver_*.deb
 (cd build-package && cpack -G DEB)
 package=$(ls build-package/eulersolver_*.deb)

@@ -7,19 +7,18 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 rm -rf build-standalone
-notices=$(cmake -S . -B build-standalone -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DEULERSOLVER_WEB=OFF \
-  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON 2>&1 > /dev/null)
+notices=$(cmake --preset standalone 2>&1 > /dev/null)
 echo "$notices"
 if [ "$(grep -c 'install the Debian package' <<< "$notices")" -ne 2 ] ||
    ! grep -q 'libgtest-dev' <<< "$notices" || ! grep -q 'libbenchmark-dev' <<< "$notices"; then
   echo "error: configuring should print one line for each library left out, naming its package" >&2
   exit 1
 fi
-cmake --build build-standalone -j
+cmake --build --preset standalone -j
 (cd examples && printf 'stitches.txt\n' | ../build-standalone/eulersolver) | diff tests/data/examples/stitches.out -
 echo "the program built without GoogleTest and Google Benchmark runs"
 
-if ctest --test-dir build-standalone --output-on-failure > build-standalone/ctest.log 2>&1; then
+if ctest --preset standalone > build-standalone/ctest.log 2>&1; then
   echo "error: ctest passes in a build without GoogleTest" >&2
   exit 1
 fi

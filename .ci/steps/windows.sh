@@ -12,6 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
 
+# The binary directories of the presets windows and windows-native.
 build="$root/build-windows"
 native="$root/build-windows-native"
 scratch="$build/scratch"
@@ -19,9 +20,8 @@ export WINEDEBUG=-all WINEPREFIX="$build/wineprefix"
 unset DISPLAY  # console programs need no X server
 
 echo "-- the native programs, to compare with"
-cmake -S . -B "$native" -DBUILD_TESTING=OFF -DEULERDRAW_WITH_GRAPHVIZ=OFF -DEULERSOLVER_WEB=OFF -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
-  > /dev/null 2>&1
-cmake --build "$native" -j --target eulersolver eulerdraw writegraph > /dev/null
+cmake --preset windows-native > /dev/null 2>&1
+cmake --build --preset windows-native -j > /dev/null
 
 echo "-- a fresh Wine prefix in $WINEPREFIX"
 wineserver -k 2> /dev/null || true  # the server of this prefix, left from an earlier run
@@ -31,12 +31,10 @@ wineboot -i > /dev/null 2>&1
 
 echo "-- the cross build"
 mkdir -p "$build"
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DEULERSOLVER_GTEST_SOURCES=/usr/src/googletest \
-  -DEULERSOLVER_BENCHMARKS=OFF -DEULERDRAW_WITH_GRAPHVIZ=AUTO -DCMAKE_COMPILE_WARNING_AS_ERROR=ON > "$build/configure.log" 2>&1 ||
-  { cat "$build/configure.log"; exit 1; }
+cmake --preset windows > "$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
 grep -q 'eulerdraw is built for DOT output only' "$build/configure.log" ||
   { echo "error: configuring the Windows build should say that eulerdraw writes DOT only" >&2; exit 1; }
-cmake --build "$build" -j
+cmake --build --preset windows -j
 solver="$build/eulersolver.exe"
 draw="$build/draw/eulerdraw.exe"
 
@@ -59,7 +57,7 @@ wine "$draw" --version | grep -q 'built without Graphviz: DOT output only' ||
   fail "eulerdraw.exe does not say that it writes DOT only"
 
 echo "-- the unit tests that run on Windows"
-ctest --test-dir "$build" -j2 --output-on-failure
+ctest --preset windows -j2
 
 rm -rf "$scratch" && mkdir -p "$scratch"
 
