@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   require(mkdtemp(pattern) != nullptr);
   playground = pattern;
   const std::filesystem::path fixtures = TEST_DATA_DIR;
-  const char* const files[][2] = {{"a", "abcde.txt"}, {"t", "three_vertices.txt"},
-                                  {"r", "redefinition.txt"}, {"o", "one_sided.txt"}};
+  const char* const files[][2] = {{"a", "abcde/abcde.txt"}, {"t", "three_vertices/three_vertices.txt"},
+                                  {"r", "redefinition/redefinition.txt"}, {"o", "one_sided/one_sided.txt"}};
   for (const auto& file : files) std::filesystem::copy_file(fixtures / file[1], playground / file[0]);
   std::ofstream(playground / "e").close();
   std::filesystem::create_directory(playground / "d");

@@ -67,8 +67,8 @@ TEST(ReadFileName, TakesOneWordAndLeavesTheRest) {
 
 TEST(Dialogue, SolvesAFileAndReportsTheCircuit) {
   // The file name is echoed as typed, so the session runs where the fixture lies.
-  const std::string name = testsupport::fixturePath("abcde.txt");
-  std::string expected = testsupport::readFixture("abcde_session.out");
+  const std::string name = testsupport::caseGraph("abcde");
+  std::string expected = testsupport::readFixture("abcde/session.out");
   const std::string shortName = "abcde.txt";
   expected.replace(expected.find(shortName), shortName.size(), name);
   EXPECT_EQ(dialogue(name + "\n"), expected);

@@ -137,9 +137,9 @@ TEST(MemoryLimit, ACountBeyondWhatTheFileHoldsCostsNoMemory) {
 
 // /proc/self/mem opens, and its first read fails.
 TEST(ReadFailure, GraphFileThatCannotBeReadEndsTheProgram) {
-  const testsupport::ProgramRun good = testsupport::runProgram("three_vertices.txt\n", TEST_DATA_DIR);
+  const testsupport::ProgramRun good = testsupport::runProgram("three_vertices/three_vertices.txt\n", TEST_DATA_DIR);
   ASSERT_EQ(good.output.back(), '\n');  // the line feed at the end of the input
-  const testsupport::ProgramRun run = testsupport::runProgram("three_vertices.txt\n/proc/self/mem\nabcde.txt\n", TEST_DATA_DIR);
+  const testsupport::ProgramRun run = testsupport::runProgram("three_vertices/three_vertices.txt\n/proc/self/mem\nabcde/abcde.txt\n", TEST_DATA_DIR);
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.errors, "eulersolver: cannot read /proc/self/mem: Input/output error\n");
   EXPECT_EQ(run.output, good.output.substr(0, good.output.size() - 1));
@@ -185,7 +185,7 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
 // Wherever the read fails, the narration is a prefix of the whole file's, without the report,
 // and tells every adjacency line that was read to its line feed before the failure.
 TEST(ReadFailure, FailureInTheMiddleOfAFileLeavesAPrefix) {
-  const std::string content = testsupport::readFixture("abcde.txt");
+  const std::string content = testsupport::readFixture("abcde/abcde.txt");
   std::ostringstream wholeNarration;
   {
     Narration narrated(wholeNarration);
@@ -223,7 +223,7 @@ TEST(ReadFailure, FailureInTheMiddleOfAFileLeavesAPrefix) {
 // fails with EAGAIN, which is no end of the input. Names written slowly, one piece at a time,
 // each give their pass.
 TEST(StandardInput, NonBlockingPipeFedSlowlyGivesEveryPass) {
-  const std::string names = "three_vertices.txt\nabcde.txt\n";
+  const std::string names = "three_vertices/three_vertices.txt\nabcde/abcde.txt\n";
   const testsupport::ProgramRun atOnce = testsupport::runProgram(names, TEST_DATA_DIR);
   ASSERT_EQ(atOnce.status, 0);
   int ends[2];
@@ -235,7 +235,7 @@ TEST(StandardInput, NonBlockingPipeFedSlowlyGivesEveryPass) {
         close(ends[0]);
         // A program that stopped reading must fail this test, not end it.
         const auto previous = signal(SIGPIPE, SIG_IGN);
-        for (const std::string piece : {"three_", "vertices.txt\nabc", "de.txt", "\n"}) {
+        for (const std::string piece : {"three_", "vertices/three_vertices.txt\nabc", "de/abcde.txt", "\n"}) {
           std::this_thread::sleep_for(std::chrono::milliseconds(50));
           if (write(ends[1], piece.data(), piece.size()) != static_cast<ssize_t>(piece.size())) break;
         }

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "console.h"
 #include "testsupport.h"
@@ -28,37 +27,44 @@ std::string dialogueIn(const std::string& directory, const std::string& input) {
   return out.str();
 }
 
-// The graph files in `graphDirectory`, each run as one session, with the expected output beside
-// them or in `expectedDirectory` under the same stem.
-void expectSessions(const std::string& graphDirectory, const std::string& expectedDirectory, std::size_t atLeast) {
-  std::vector<fs::path> graphs;
-  for (const fs::directory_entry& entry : fs::directory_iterator(graphDirectory)) {
-    if (entry.path().extension() == ".txt") graphs.push_back(entry.path());
-  }
-  ASSERT_GE(graphs.size(), atLeast) << graphDirectory;
-  for (const fs::path& graph : graphs) {
-    SCOPED_TRACE(graph.filename().string());
-    const std::string expected =
-        testsupport::readWholeFile(expectedDirectory + "/" + graph.stem().string() + ".out");
-    EXPECT_EQ(dialogueIn(graphDirectory, graph.filename().string() + "\n"), expected);
-  }
+// The session of the case `name` typed in where its graph file is, against its session.out.
+void expectSession(const std::string& name) {
+  SCOPED_TRACE(name);
+  const fs::path graph = testsupport::caseGraph(name);
+  const std::string expected = testsupport::readFixture(name + "/session.out");
+  EXPECT_EQ(dialogueIn(graph.parent_path().string(), graph.filename().string() + "\n"), expected);
 }
 
 // One graph per row of the search's outcomes: no edges, a first walk that does not close, a
-// later walk that does not close, edges left after the scan, and an Euler circuit.
+// later walk that does not close, edges left after the scan (the example two_triangles.txt too),
+// and an Euler circuit. Every case with a graph file and a session of its own is here.
 TEST(Sessions, EveryOutcomeOfTheSearch) {
-  expectSessions(testsupport::fixturePath("outcomes"), testsupport::fixturePath("outcomes"), 7);
+  std::size_t cases = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(TEST_DATA_DIR)) {
+    const std::string name = entry.path().filename().string();
+    if (!fs::exists(entry.path() / (name + ".txt")) || !fs::exists(entry.path() / "session.out")) continue;
+    expectSession(name);
+    ++cases;
+  }
+  EXPECT_GE(cases, 6u);
 }
 
+// A missing session.out fails: every example has one.
 TEST(Sessions, TheExamplesShippedWithTheProgram) {
-  expectSessions(EXAMPLES_DIR, testsupport::fixturePath("examples"), 7);
+  std::size_t examples = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(EXAMPLES_DIR)) {
+    if (entry.path().extension() != ".txt") continue;
+    expectSession(entry.path().stem().string());
+    ++examples;
+  }
+  EXPECT_GE(examples, 7u);
 }
 
 TEST(Sessions, AFileNamedTwiceGivesTheSameOutcomeTwice) {
-  const std::string once = testsupport::readFixture("outcomes/success.out");
+  const std::string once = testsupport::readFixture("abcde/session.out");
   const std::string prompt = "Read a graph from the file:";
   const std::string pass = once.substr(0, once.size() - prompt.size() - 1);  // without the last prompt and line feed
-  EXPECT_EQ(dialogueIn(testsupport::fixturePath("outcomes"), "success.txt success.txt\n"), pass + pass + prompt + "\n");
+  EXPECT_EQ(dialogueIn(testsupport::fixturePath("abcde"), "abcde.txt abcde.txt\n"), pass + pass + prompt + "\n");
 }
 
 }  // namespace

@@ -283,7 +283,7 @@ TEST(StandardOutput, FailureEndsTheProgramAndIsToldOnce) {
     const std::string program = "{ timeout 60 " + quoted(EULERSOLVER_PROGRAM) + " 2> " + quoted(scratch.file("errors")) +
                                 "; echo $? > " + quoted(scratch.file("status")) + "; }";
     pipeline.replace(pipeline.find("PROGRAM"), 7, program);
-    const std::string script = fault.setup + "cd " + quoted(TEST_DATA_DIR) + " && yes three_vertices.txt 2> /dev/null | " + pipeline;
+    const std::string script = fault.setup + "cd " + quoted(testsupport::fixturePath("three_vertices")) + " && yes three_vertices.txt 2> /dev/null | " + pipeline;
     runShell(script);
     EXPECT_EQ(testsupport::readWholeFile(scratch.file("status")), std::to_string(fault.status) + "\n");
     EXPECT_EQ(testsupport::readWholeFile(scratch.file("errors")), fault.errors);
@@ -292,7 +292,7 @@ TEST(StandardOutput, FailureEndsTheProgramAndIsToldOnce) {
 
 TEST(StandardOutput, PipeIntoHeadGetsTheFirstLines) {
   const ScratchDirectory scratch;
-  const std::string script = "cd " + quoted(TEST_DATA_DIR) + " && yes three_vertices.txt | " + quoted(EULERSOLVER_PROGRAM) +
+  const std::string script = "cd " + quoted(testsupport::fixturePath("three_vertices")) + " && yes three_vertices.txt | " + quoted(EULERSOLVER_PROGRAM) +
                              " 2> " + quoted(scratch.file("errors")) + " | head -n 3 > " + quoted(scratch.file("output"));
   EXPECT_EQ(runShell(script), 0);
   EXPECT_EQ(testsupport::readWholeFile(scratch.file("output")),
@@ -321,7 +321,7 @@ class FailingBuffer : public std::streambuf {
 };
 
 TEST(StandardOutput, NoFurtherNameIsReadOnceTheOutputFailed) {
-  const std::string first = testsupport::fixturePath("three_vertices.txt");
+  const std::string first = testsupport::fixturePath("three_vertices/three_vertices.txt");
   const struct {
     const char* name;
     std::size_t room;

@@ -25,7 +25,7 @@ if [ "$status" -ne 0 ]; then
   echo "the installed program exited with status $status" >&2
   exit 1
 fi
-diff "$source_directory/tests/data/examples/stitches.out" "$prefix/output"
+diff "$source_directory/tests/data/stitches/session.out" "$prefix/output"
 
 cmp "$build_directory/man/eulerdraw.1" "$prefix/share/man/man1/eulerdraw.1"
-(cd "$source_directory/examples" && "$prefix/bin/eulerdraw" stitches.txt) | diff "$source_directory/tests/data/draw/stitches.dot" -
+(cd "$source_directory/examples" && "$prefix/bin/eulerdraw" stitches.txt) | diff "$source_directory/tests/data/stitches/eulerdraw.dot" -

@@ -26,9 +26,9 @@ TEST(Program, ReportsAMissingFileThenEndsWithTheInput) {
 }
 
 TEST(Program, NarratesAWholeSession) {
-  const testsupport::ProgramRun run = runProgram("abcde.txt\n", TEST_DATA_DIR);
+  const testsupport::ProgramRun run = runProgram("abcde.txt\n", testsupport::fixturePath("abcde"));
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.output, testsupport::readFixture("abcde_session.out"));
+  EXPECT_EQ(run.output, testsupport::readFixture("abcde/session.out"));
 }
 
 // The real program, its standard input a pipe, on every example in one session.
@@ -42,7 +42,7 @@ TEST(Program, RunsEveryExampleThroughAPipe) {
   const std::string prompt = "Read a graph from the file:";
   for (const std::filesystem::path& graph : graphs) {
     names += graph.filename().string() + "\n";
-    const std::string once = testsupport::readFixture("examples/" + graph.stem().string() + ".out");
+    const std::string once = testsupport::readFixture(graph.stem().string() + "/session.out");
     expected += once.substr(0, once.size() - prompt.size() - 1);
   }
   expected += prompt + "\n";
@@ -62,7 +62,7 @@ TEST(Program, WritesEachLineWithOneWrite) {
   const pid_t child = fork();
   if (child == 0) {
     const int in = open(scratch.file("input").c_str(), O_RDONLY);
-    if (in < 0 || chdir(TEST_DATA_DIR) != 0) _exit(127);
+    if (in < 0 || chdir(testsupport::fixturePath("abcde").c_str()) != 0) _exit(127);
     dup2(in, 0);
     dup2(ends[0], 1);
     close(ends[1]);
@@ -86,7 +86,7 @@ TEST(Program, WritesEachLineWithOneWrite) {
     if (write == prompt) continue;
     EXPECT_EQ(write.find('\n'), write.size() - 1) << write;
   }
-  const std::string session = testsupport::readFixture("abcde_session.out");
+  const std::string session = testsupport::readFixture("abcde/session.out");
   EXPECT_EQ(output, session.substr(0, session.size() - prompt.size() - 1) + prompt +
                         "\nError! Could not open the file:missing.txt\n"
                         "No Euler circuit found in the graph from the file missing.txt\n" + prompt + "\n");

@@ -17,8 +17,8 @@ TEST(ReadGraphFile, EchoesAndVerifiesTheUsualLayout) {
   std::ostringstream narration;
   Narration narrated(narration);
   EulerSolver solver(narrated);
-  ASSERT_TRUE(solver.readGraphFile(fixturePath("three_vertices.txt")));
-  EXPECT_EQ(narration.str(), readFixture("three_vertices.out"));
+  ASSERT_TRUE(solver.readGraphFile(fixturePath("three_vertices/three_vertices.txt")));
+  EXPECT_EQ(narration.str(), readFixture("three_vertices/reading.out"));
   EXPECT_EQ(solver.Vertices, (Names{"P", "Q", "R"}));
   EXPECT_EQ(testsupport::namesIn(solver.AdjacencyInfo, "P"), (Names{"Q", "R"}));
   EXPECT_EQ(testsupport::namesIn(solver.AdjacencyInfo, "R"), (Names{"P", "Q"}));
@@ -30,8 +30,8 @@ TEST(ReadGraphFile, RedefinesAndHandlesTheTokenlessLastLine) {
   std::ostringstream narration;
   Narration narrated(narration);
   EulerSolver solver(narrated);
-  ASSERT_TRUE(solver.readGraphFile(fixturePath("redefinition.txt")));
-  EXPECT_EQ(narration.str(), readFixture("redefinition.out"));
+  ASSERT_TRUE(solver.readGraphFile(fixturePath("redefinition/redefinition.txt")));
+  EXPECT_EQ(narration.str(), readFixture("redefinition/reading.out"));
   EXPECT_EQ(solver.Vertices, (Names{"P", "Q", "R", "S"}));
   EXPECT_TRUE(testsupport::hasEntry(solver.AdjacencyInfo, ""));
   EXPECT_EQ(testsupport::namesIn(solver.AdjacencyInfo, "P"), (Names{"R", "S"}));
@@ -44,8 +44,8 @@ TEST(ReadGraphFile, RepairsAOneSidedListing) {
   std::ostringstream narration;
   Narration narrated(narration);
   EulerSolver solver(narrated);
-  ASSERT_TRUE(solver.readGraphFile(fixturePath("one_sided.txt")));
-  EXPECT_EQ(narration.str(), readFixture("one_sided.out"));
+  ASSERT_TRUE(solver.readGraphFile(fixturePath("one_sided/one_sided.txt")));
+  EXPECT_EQ(narration.str(), readFixture("one_sided/reading.out"));
   EXPECT_EQ(testsupport::namesIn(solver.AdjacencyInfo, "b"), (Names{"a", "c"}));
 }
 
@@ -158,8 +158,8 @@ TEST(ReadGraphFile, SecondFileReplacesTheFirstAndAnUnopenableOneChangesNothing) 
   std::ostringstream narration;
   Narration narrated(narration);
   EulerSolver solver(narrated);
-  ASSERT_TRUE(solver.readGraphFile(fixturePath("three_vertices.txt")));
-  ASSERT_TRUE(solver.readGraphFile(fixturePath("one_sided.txt")));
+  ASSERT_TRUE(solver.readGraphFile(fixturePath("three_vertices/three_vertices.txt")));
+  ASSERT_TRUE(solver.readGraphFile(fixturePath("one_sided/one_sided.txt")));
   EXPECT_EQ(solver.Vertices, (Names{"a", "b", "c"}));
   EXPECT_FALSE(testsupport::hasEntry(solver.AdjacencyInfo, "P"));
 

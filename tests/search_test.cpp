@@ -157,7 +157,7 @@ TEST(FindEulerCircuit, NarratesTheWorkedExample) {
        {{"a", {"b", "c"}}, {"b", {"c", "a"}}, {"c", {"d", "e", "b", "a"}}, {"d", {"c", "e"}}, {"e", {"d", "c"}}}, 6);
   Circuit circuit;
   EXPECT_TRUE(solver.findEulerCircuit(circuit));
-  EXPECT_EQ(narration.str(), testsupport::readFixture("abcde_search.out"));
+  EXPECT_EQ(narration.str(), testsupport::readFixture("abcde/search.out"));
   EXPECT_EQ(circuit, (Circuit{"a", "c", "e", "d", "c", "b", "a"}));
   EXPECT_EQ(solver.edgeCount, 0);
   EXPECT_EQ(solver.Vertices, (Names{"a", "b", "c", "d", "e"}));

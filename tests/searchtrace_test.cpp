@@ -110,11 +110,11 @@ TEST(SearchTrace, TellsEveryOutcome) {
       {"later_walk_fails.txt", Outcome::laterWalkNotClosed, 2, false, 0},
       {"first_vertex_alone.txt", Outcome::notConnected, 1, true, 3},
       {"two_triangles.txt", Outcome::notConnected, 1, true, 3},
-      {"success.txt", Outcome::eulerCircuit, 2, true, 0},
+      {"abcde.txt", Outcome::eulerCircuit, 2, true, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.file);
-    const SearchTrace trace = traceOf(testsupport::fixturePath(std::string("outcomes/") + row.file));
+    const SearchTrace trace = traceOf(testsupport::caseGraph(std::filesystem::path(row.file).stem().string()));
     EXPECT_EQ(trace.outcome, row.outcome);
     ASSERT_EQ(trace.walks.size(), row.walks);
     if (row.walks > 0) {

@@ -39,7 +39,17 @@ inline void assign(AdjacencyLists& lists, const std::string& name, const std::ve
   lists.assign(id, ids.data(), ids.size());
 }
 
+// tests/data holds one folder per case: the graph file <case>.txt beside its expected outputs
+// (session.out, the whole session of that name typed in; reading.out, the narration of the reading
+// alone; search.out, of the search alone; eulerdraw.dot). An example's folder holds its expected
+// outputs only: its graph file is examples/<case>.txt.
 inline std::string fixturePath(const std::string& name) { return std::string(TEST_DATA_DIR) + "/" + name; }
+
+// The graph file of the case `name`: its own, or the example's.
+inline std::string caseGraph(const std::string& name) {
+  const std::string own = fixturePath(name + "/" + name + ".txt");
+  return std::filesystem::exists(own) ? own : std::string(EXAMPLES_DIR) + "/" + name + ".txt";
+}
 
 inline std::string readWholeFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);

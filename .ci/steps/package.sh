@@ -34,8 +34,8 @@ unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$package" "$unpacked"
 cmp LICENSE "$unpacked/usr/share/doc/eulersolver/copyright"
-(cd examples && printf 'stitches.txt\n' | "$unpacked/usr/bin/eulersolver") | diff tests/data/examples/stitches.out -
-(cd examples && "$unpacked/usr/bin/eulerdraw" stitches.txt) | diff tests/data/draw/stitches.dot -
+(cd examples && printf 'stitches.txt\n' | "$unpacked/usr/bin/eulersolver") | diff tests/data/stitches/session.out -
+(cd examples && "$unpacked/usr/bin/eulerdraw" stitches.txt) | diff tests/data/stitches/eulerdraw.dot -
 "$unpacked/usr/bin/eulerdraw" -T svg examples/stitches.txt > /dev/null
 echo "the packed programs run"
 

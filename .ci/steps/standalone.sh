@@ -15,7 +15,7 @@ if [ "$(grep -c 'install the Debian package' <<< "$notices")" -ne 2 ] ||
   exit 1
 fi
 cmake --build --preset standalone -j
-(cd examples && printf 'stitches.txt\n' | ../build-standalone/eulersolver) | diff tests/data/examples/stitches.out -
+(cd examples && printf 'stitches.txt\n' | ../build-standalone/eulersolver) | diff tests/data/stitches/session.out -
 echo "the program built without GoogleTest and Google Benchmark runs"
 
 if ctest --preset standalone > build-standalone/ctest.log 2>&1; then

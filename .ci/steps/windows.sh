@@ -62,34 +62,30 @@ ctest --preset windows -j2
 rm -rf "$scratch" && mkdir -p "$scratch"
 
 echo "-- every fixture and example gives its reviewed output"
+# tests/data/<case>/ holds the expected outputs of a case beside its graph file <case>.txt, or for
+# an example beside none: its graph file is examples/<case>.txt.
+graph_of() {
+  if [ -f "tests/data/$1/$1.txt" ]; then echo "tests/data/$1/$1.txt"; else echo "examples/$1.txt"; fi
+}
 prompt='Read a graph from the file:'
 checked=0
-# Whole sessions: the outcomes, the examples, abcde.txt.
-for graph in tests/data/outcomes/*.txt examples/*.txt tests/data/abcde.txt; do
-  directory=$(dirname "$graph")
-  name=$(basename "$graph" .txt)
-  case "$directory" in
-    examples) expected="tests/data/examples/$name.out" ;;
-    tests/data) expected="$directory/${name}_session.out" ;;
-    *) expected="$directory/$name.out" ;;
+for expected in tests/data/*/session.out tests/data/*/reading.out; do
+  name=$(basename "$(dirname "$expected")")
+  graph=$(graph_of "$name")
+  (cd "$(dirname "$graph")" && echo "$name.txt" | wine "$solver") > "$scratch/output" ||
+    fail "eulersolver.exe ended with status $? on $graph"
+  case "$expected" in
+    */session.out)  # the whole session
+      cmp "$expected" "$scratch/output" || fail "eulersolver.exe on $graph differs from $expected" ;;
+    */reading.out)  # the narration of the reading alone: the session starts with the prompt and that
+      (cd "$(dirname "$graph")" && echo "$name.txt" | "$native/eulersolver") > "$scratch/output.linux"
+      cmp <(printf '%s' "$prompt"; cat "$expected") <(head -c $(($(wc -c < "$expected") + ${#prompt})) "$scratch/output") ||
+        fail "eulersolver.exe on $graph does not start with $expected"
+      cmp "$scratch/output.linux" "$scratch/output" || fail "eulersolver.exe on $graph differs from Linux's eulersolver" ;;
   esac
-  (cd "$directory" && echo "$name.txt" | wine "$solver") > "$scratch/output" || fail "eulersolver.exe ended with status $? on $graph"
-  cmp "$expected" "$scratch/output" || fail "eulersolver.exe on $graph differs from $expected"
   checked=$((checked + 1))
 done
-# The other fixtures hold the narration of the reading alone: the session starts with the prompt
-# and that, and is Linux's whole.
-for expected in tests/data/*.out; do
-  graph="${expected%.out}.txt"
-  [ -f "$graph" ] || continue
-  (cd tests/data && basename "$graph" | wine "$solver") > "$scratch/output"
-  (cd tests/data && basename "$graph" | "$native/eulersolver") > "$scratch/output.linux"
-  cmp <(printf '%s' "$prompt"; cat "$expected") <(head -c $(($(wc -c < "$expected") + ${#prompt})) "$scratch/output") ||
-    fail "eulersolver.exe on $graph does not start with $expected"
-  cmp "$scratch/output.linux" "$scratch/output" || fail "eulersolver.exe on $graph differs from Linux's eulersolver"
-  checked=$((checked + 1))
-done
-[ "$checked" -ge 18 ] || fail "only $checked graph files had a reviewed output"
+[ "$checked" -ge 16 ] || fail "only $checked graph files had a reviewed output"
 echo "$checked graph files, each byte for byte"
 
 echo "-- a session through a pipe: a UTF-8 file name, a missing file, a directory, every example"
@@ -200,13 +196,14 @@ cmp "$scratch/read.linux" "$scratch/read.windows" || fail "the output before a r
 echo "a reader gone (1), a full disk (1), a file over the size limit (1), a read failure (2): as on Linux"
 
 echo "-- eulerdraw.exe: DOT, reviewed and as on Linux, and -o replacing its file whole"
-for graph in examples/*.txt tests/data/draw/hostile.txt; do
-  name=$(basename "$graph" .txt)
+for expected in tests/data/*/eulerdraw.dot; do
+  name=$(basename "$(dirname "$expected")")
+  graph=$(graph_of "$name")
   (cd "$(dirname "$graph")" && wine "$draw" "$name.txt") > "$scratch/$name.dot"
-  cmp "tests/data/draw/$name.dot" "$scratch/$name.dot" || fail "eulerdraw.exe on $graph differs from tests/data/draw/$name.dot"
+  cmp "$expected" "$scratch/$name.dot" || fail "eulerdraw.exe on $graph differs from $expected"
 done
-for graph in tests/data/outcomes/*.txt tests/data/draw/*.txt tests/data/*.txt; do
-  [ "$graph" = tests/data/draw/house_positions.txt ] && continue
+for graph in tests/data/*/*.txt; do
+  [ "$(basename "$graph")" = positions.txt ] && continue
   (cd "$(dirname "$graph")" && "$native/draw/eulerdraw" "$(basename "$graph")") > "$scratch/linux.dot" 2>&1 || true
   (cd "$(dirname "$graph")" && wine "$draw" "$(basename "$graph")") > "$scratch/windows.dot" 2>&1 || true
   cmp "$scratch/linux.dot" "$scratch/windows.dot" || fail "eulerdraw.exe on $graph differs from Linux's"
@@ -215,7 +212,7 @@ graph_before=$(cksum < examples/stitches.txt)
 mkdir -p "$scratch/out/adir"
 echo old > "$scratch/out/picture.dot"
 (cd examples && wine "$draw" stitches.txt -o "$scratch/out/picture.dot")
-cmp tests/data/draw/stitches.dot "$scratch/out/picture.dot" || fail "eulerdraw.exe -o did not replace the file"
+cmp tests/data/stitches/eulerdraw.dot "$scratch/out/picture.dot" || fail "eulerdraw.exe -o did not replace the file"
 status=0
 (cd examples && wine "$draw" stitches.txt -o "$scratch/out/adir") 2> "$scratch/out.errors" || status=$?
 [ "$status" = 1 ] && grep -q "cannot write .*adir: Is a directory" "$scratch/out.errors" ||
@@ -231,8 +228,8 @@ echo "-- eulerdraw.exe: a graph file and a positions file with UTF-8 names, as o
 # Both names reach Windows in UTF-16 through the platform layer; the DOT pins the vertices, and -o
 # with a UTF-8 name replaces its file.
 mkdir -p "$scratch/utf8"
-cp tests/data/draw/house.txt "$scratch/utf8/Zürich.txt"
-cp tests/data/draw/house_positions.txt "$scratch/utf8/Zürich.pos"
+cp tests/data/house/house.txt "$scratch/utf8/Zürich.txt"
+cp tests/data/house/positions.txt "$scratch/utf8/Zürich.pos"
 (cd "$scratch/utf8" && "$native/draw/eulerdraw" -p Zürich.pos Zürich.txt) > "$scratch/utf8.linux"
 (cd "$scratch/utf8" && wine "$draw" -p Zürich.pos Zürich.txt) > "$scratch/utf8.windows" ||
   fail "eulerdraw.exe did not read Zürich.txt with Zürich.pos"
@@ -260,6 +257,6 @@ for file in ./eulersolver.exe ./eulerdraw.exe ./README.md ./LICENSE ./examples/s
   grep -qx "$file" <<< "$contents" || fail "$zip lacks $file"
 done
 [ "$(grep -c '^./examples/.*\.txt$' <<< "$contents")" = "$(ls examples/*.txt | wc -l)" ] || fail "$zip lacks examples"
-(cd "$scratch/zip/$top/examples" && echo stitches.txt | wine ../eulersolver.exe) | cmp tests/data/examples/stitches.out - ||
+(cd "$scratch/zip/$top/examples" && echo stitches.txt | wine ../eulersolver.exe) | cmp tests/data/stitches/session.out - ||
   fail "the zipped eulersolver.exe differs"
 echo "$(basename "$zip"): $(du -k "$zip" | cut -f1) KiB; eulersolver.exe $(du -k "$scratch/zip/$top/eulersolver.exe" | cut -f1) KiB"

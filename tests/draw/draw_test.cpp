@@ -184,9 +184,9 @@ TEST(DrawGolden, TheDotOfEachFixtureReadsBackWithItsNodesEdgesAndNumbers) {
       {EXAMPLES_DIR, "stitches.txt", 9, 12, 12},   // four walks stitched together
       {EXAMPLES_DIR, "triangle.txt", 3, 3, 3},
       {EXAMPLES_DIR, "two_triangles.txt", 6, 6, 3},  // not connected
-      {OUTCOMES_DIR, "later_walk_fails.txt", 4, 4, 4},
-      {OUTCOMES_DIR, "empty.txt", 0, 0, 0},
-      {DRAW_DATA_DIR, "hostile.txt", 20, 20, 20},
+      {TEST_DATA_DIR "/later_walk_fails", "later_walk_fails.txt", 4, 4, 4},
+      {TEST_DATA_DIR "/empty", "empty.txt", 0, 0, 0},
+      {TEST_DATA_DIR "/hostile", "hostile.txt", 20, 20, 20},
   };
   std::size_t examples = 0, examplesInRows = 0;
   for (const auto& entry : fs::directory_iterator(EXAMPLES_DIR)) examples += entry.path().extension() == ".txt";
@@ -196,7 +196,7 @@ TEST(DrawGolden, TheDotOfEachFixtureReadsBackWithItsNodesEdgesAndNumbers) {
     SCOPED_TRACE(row.file);
     const std::string stem = fs::path(row.file).stem().string();
     const std::string dot = dotOf(traceOf(std::string(row.directory) + "/" + row.file), row.file);
-    EXPECT_EQ(dot, testsupport::readWholeFile(std::string(DRAW_DATA_DIR) + "/" + stem + ".dot"));
+    EXPECT_EQ(dot, testsupport::readWholeFile(std::string(TEST_DATA_DIR) + "/" + stem + "/eulerdraw.dot"));
 #ifdef EULERDRAW_GRAPHVIZ
     const ReadGraph read = readBack(dot);
     ASSERT_TRUE(read.parsed);
@@ -217,7 +217,7 @@ TEST(DrawNames, EveryHostileNameRendersAndReadsBackAsItself) {
   const std::vector<std::string> names = {
       "\"say \\\"", "\"a\\b\"", "\"\\N\"", "\"{x}\"", "\";\"", "\"]\"", "\"a=b,c\"", "\"<b>\"", "\"&amp;\"", "\"&\"",
       "\"K\xF6ln\"", "\"K\xC3\xB6ln\"", "\"\x01\"", "node", "graph", "edge", "strict", "subgraph", "digraph", "\"--\""};
-  const SearchTrace trace = traceOf(std::string(DRAW_DATA_DIR) + "/hostile.txt");
+  const SearchTrace trace = traceOf(TEST_DATA_DIR "/hostile/hostile.txt");
   ASSERT_EQ(trace.vertices.size(), names.size());
   for (std::size_t k = 0; k < names.size(); ++k) EXPECT_EQ(trace.vertices[k].name, names[k]) << "the fixture file";
   const std::string dot = dotOf(trace, "hostile.txt");
@@ -416,29 +416,29 @@ TEST(DrawOutcomes, TheLegendSaysWhyThereIsNoCircuit) {
     std::vector<std::string> walkLines, notes;
   };
   const Row rows[] = {
-      {OUTCOMES_DIR, "empty.txt", "No Euler circuit in empty.txt: the graph is empty, there is no edge to walk", {}, {}},
-      {OUTCOMES_DIR, "no_edges.txt", "No Euler circuit in no_edges.txt: the graph is empty, there is no edge to walk", {},
+      {TEST_DATA_DIR "/empty", "empty.txt", "No Euler circuit in empty.txt: the graph is empty, there is no edge to walk", {}, {}},
+      {TEST_DATA_DIR "/no_edges", "no_edges.txt", "No Euler circuit in no_edges.txt: the graph is empty, there is no edge to walk", {},
        {"every vertex has an even degree"}},
-      {OUTCOMES_DIR, "single_edge.txt",
+      {TEST_DATA_DIR "/single_edge", "single_edge.txt",
        "No Euler circuit in single_edge.txt: a and b have odd degree. Walk 1 is an Euler trail from a to b, its edges "
        "numbered in order",
        {"walk 1 from a: 1 edge, an Euler trail, ended at b (thick border)"}, {"odd degree (filled): a and b"}},
-      {OUTCOMES_DIR, "later_walk_fails.txt",
+      {TEST_DATA_DIR "/later_walk_fails", "later_walk_fails.txt",
        "No Euler circuit in later_walk_fails.txt: b and x have odd degree. An Euler trail runs from b to x, but the "
        "search found none: walk 2 from b did not close, it ended at x",
        {"walk 1 from a: 3 edges, the first solution", "walk 2 from b: 1 edge, did not close, ended at x (thick border), numbered from 4"},
        {"odd degree (filled): b and x"}},
       // Exactly two vertices of odd degree, every edge in one piece with them: an Euler trail, which
       // the first walk is when it takes every edge.
-      {DRAW_DATA_DIR, "house.txt",
+      {TEST_DATA_DIR "/house", "house.txt",
        "No Euler circuit in house.txt: 1 and 2 have odd degree. Walk 1 is an Euler trail from 1 to 2, its edges "
        "numbered in order",
        {"walk 1 from 1: 8 edges, an Euler trail, ended at 2 (thick border)"}, {"odd degree (filled): 1 and 2"}},
-      {DRAW_DATA_DIR, "path.txt",
+      {TEST_DATA_DIR "/path", "path.txt",
        "No Euler circuit in path.txt: a and c have odd degree. Walk 1 is an Euler trail from a to c, its edges numbered "
        "in order",
        {"walk 1 from a: 2 edges, an Euler trail, ended at c (thick border)"}, {"odd degree (filled): a and c"}},
-      {DRAW_DATA_DIR, "path_from_middle.txt",
+      {TEST_DATA_DIR "/path_from_middle", "path_from_middle.txt",
        "No Euler circuit in path_from_middle.txt: a and c have odd degree. An Euler trail runs from a to c, but the "
        "search found none: walk 1 from b did not close, it ended at c",
        {"walk 1 from b: 1 edge, did not close, ended at c (thick border)"},
@@ -447,17 +447,17 @@ TEST(DrawOutcomes, TheLegendSaysWhyThereIsNoCircuit) {
       {EXAMPLES_DIR, "koenigsberg.txt", "No Euler circuit in koenigsberg.txt: walk 1 from Kneiphof did not close, it ended at South",
        {"walk 1 from Kneiphof: 4 edges, did not close, ended at South (thick border)"},
        {"grey, left unused: 3 edges", "odd degree (filled): Kneiphof, North, South and East"}},
-      {DRAW_DATA_DIR, "triangle_and_edge.txt",
+      {TEST_DATA_DIR "/triangle_and_edge", "triangle_and_edge.txt",
        "No Euler circuit in triangle_and_edge.txt: the graph is not connected, 1 edge left unused (grey)",
        {"walk 1 from a: 3 edges, the first solution"}, {"odd degree (filled): x and y"}},
-      {OUTCOMES_DIR, "two_triangles.txt", "No Euler circuit in two_triangles.txt: the graph is not connected, 3 edges left unused (grey)",
+      {EXAMPLES_DIR, "two_triangles.txt", "No Euler circuit in two_triangles.txt: the graph is not connected, 3 edges left unused (grey)",
        {"walk 1 from a: 3 edges, the first solution"}, {"every vertex has an even degree"}},
-      {OUTCOMES_DIR, "first_vertex_alone.txt",
+      {TEST_DATA_DIR "/first_vertex_alone", "first_vertex_alone.txt",
        "No Euler circuit in first_vertex_alone.txt: the graph is not connected, 3 edges left unused (grey)",
        {"walk 1 from z: 0 edges, the first solution"}, {"every vertex has an even degree"}},
       // A double edge listed twice at one end and not at the other: the repair adds one entry,
       // so one of the two edges is dashed.
-      {DRAW_DATA_DIR, "half_repaired.txt", "No Euler circuit in half_repaired.txt: walk 1 from a did not close, it ended at b",
+      {TEST_DATA_DIR "/half_repaired", "half_repaired.txt", "No Euler circuit in half_repaired.txt: walk 1 from a did not close, it ended at b",
        {"walk 1 from a: 1 edge, did not close, ended at b (thick border)"},
        {"dashed, listed at one end only (the repair added the other): a \u2013 b", "grey, left unused: 1 edge",
         "odd degree (filled): b"}},
@@ -562,7 +562,7 @@ TEST(DrawProgram, OptionsAndRefusals) {
   std::ofstream(directory + "/big.txt") << bigCycle;
   std::ofstream(directory + "/triangle.txt") << testsupport::readWholeFile(std::string(EXAMPLES_DIR) + "/triangle.txt");
   std::ofstream(directory + "/-triangle.txt") << testsupport::readWholeFile(std::string(EXAMPLES_DIR) + "/triangle.txt");
-  const std::string triangleDot = testsupport::readWholeFile(std::string(DRAW_DATA_DIR) + "/triangle.dot");
+  const std::string triangleDot = testsupport::readWholeFile(TEST_DATA_DIR "/triangle/eulerdraw.dot");
   struct Row {
     std::string arguments;
     int status;

@@ -196,7 +196,7 @@ TEST(DrawOutput, AFileIsReplacedWholeOrLeftAsItWas) {
   ASSERT_EQ(chmod(directory.file("picture.dot").c_str(), 0640), 0);
   EXPECT_EQ(runEulerdraw(directory, {"stitches.txt", "-o", "picture.dot"}).status, 0);
   EXPECT_EQ(testsupport::readWholeFile(directory.file("picture.dot")),
-            testsupport::readWholeFile(std::string(DRAW_DATA_DIR) + "/stitches.dot"));
+            testsupport::readWholeFile(TEST_DATA_DIR "/stitches/eulerdraw.dot"));
   struct stat status {};
   ASSERT_EQ(stat(directory.file("picture.dot").c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0640u);
@@ -216,7 +216,7 @@ TEST(DrawOutput, AFileIsReplacedWholeOrLeftAsItWas) {
 TEST(DrawOutput, ALinkIsWrittenThroughAndKeptEvenWhereItLeadsNowhereYet) {
   const testsupport::ScratchDirectory directory;
   directory.write("triangle.txt", testsupport::readWholeFile(std::string(EXAMPLES_DIR) + "/triangle.txt"));
-  const std::string triangleDot = testsupport::readWholeFile(std::string(DRAW_DATA_DIR) + "/triangle.dot");
+  const std::string triangleDot = testsupport::readWholeFile(TEST_DATA_DIR "/triangle/eulerdraw.dot");
   fs::create_directory(directory.file("sub"));
   directory.write("sub/there.dot", "the picture of before\n");
   const std::vector<std::pair<std::string, std::string>> links = {

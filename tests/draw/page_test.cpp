@@ -73,7 +73,7 @@ TEST(PageSteps, TheirNarrationLinesJoinedAreEulersolversNarration) {
   struct Row {
     std::string graph, kinds;
   };
-  const std::string examples = EXAMPLES_DIR, outcomes = OUTCOMES_DIR;
+  const std::string examples = EXAMPLES_DIR;
   const std::vector<Row> rows = {
       {examples + "/stitches.txt", "R9 V L B E3 X E3 S X E3 S X E3 S O"},
       {examples + "/koenigsberg.txt", "R4 V L B E4 O"},
@@ -81,13 +81,13 @@ TEST(PageSteps, TheirNarrationLinesJoinedAreEulersolversNarration) {
       {examples + "/one_way.txt", ""},
       {examples + "/multigraph.txt", ""},
       {examples + "/cities.txt", ""},
-      {outcomes + "/empty.txt", "V L O"},
-      {outcomes + "/no_edges.txt", ""},
-      {outcomes + "/first_vertex_alone.txt", "R4 V L B O"},
-      {outcomes + "/later_walk_fails.txt", ""},
-      {outcomes + "/two_triangles.txt", ""},
+      {testsupport::caseGraph("empty"), "V L O"},
+      {testsupport::caseGraph("no_edges"), ""},
+      {testsupport::caseGraph("first_vertex_alone"), "R4 V L B O"},
+      {testsupport::caseGraph("later_walk_fails"), ""},
+      {examples + "/two_triangles.txt", ""},
       // A line read twice for one vertex, and a line without any name.
-      {std::string(TEST_DATA_DIR) + "/redefinition.txt", ""},
+      {testsupport::caseGraph("redefinition"), ""},
   };
   const std::string prompt = "Read a graph from the file:";
   for (const Row& row : rows) {
@@ -180,7 +180,7 @@ TEST(PageData, JsonStringsCannotEndTheScriptElement) {
 // The page of hostile names: its data holds no markup at all, and only the page's own two
 // script elements end.
 TEST(PageData, HostileNamesStayInsideTheData) {
-  const Narrated search = narrated(std::string(DRAW_DATA_DIR) + "/hostile_page.txt");
+  const Narrated search = narrated(testsupport::caseGraph("hostile_page"));
   std::ostringstream page;
   writePage(makePicture(search.trace, "</script>.txt"), search.trace, search.narration, "<svg></svg>", page);
   const std::string html = page.str();
@@ -292,10 +292,10 @@ TEST(PageProgram, RefusesANarrationOfMoreThan50MBUnlessForced) {
 // Searches of every outcome: stitches, a walk that does not close, repeated edges and a loop,
 // lists that the repair completed, a graph in two parts.
 std::vector<std::string> searchedFixtures() {
-  const std::string examples = EXAMPLES_DIR, outcomes = OUTCOMES_DIR;
+  const std::string examples = EXAMPLES_DIR;
   return {examples + "/stitches.txt", examples + "/koenigsberg.txt", examples + "/multigraph.txt",
-          examples + "/one_way.txt", examples + "/two_triangles.txt", outcomes + "/later_walk_fails.txt",
-          outcomes + "/first_vertex_alone.txt", outcomes + "/empty.txt", std::string(DRAW_DATA_DIR) + "/house.txt"};
+          examples + "/one_way.txt", examples + "/two_triangles.txt", testsupport::caseGraph("later_walk_fails"),
+          testsupport::caseGraph("first_vertex_alone"), testsupport::caseGraph("empty"), testsupport::caseGraph("house")};
 }
 
 // The list of `vertex` once the edges marked in `taken` have been, as the page reads it.

@@ -37,7 +37,7 @@ PinRun eulerdraw(const testsupport::ScratchDirectory& directory, const std::stri
   return run;
 }
 
-std::string drawData(const std::string& name) { return testsupport::readWholeFile(std::string(DRAW_DATA_DIR) + "/" + name); }
+std::string drawData(const std::string& name) { return testsupport::readFixture("house/" + name); }
 
 // The pos of each node of the DOT that has one, by its label.
 std::map<std::string, std::string> pinsOf(const std::string& dot) {
@@ -50,7 +50,7 @@ std::map<std::string, std::string> pinsOf(const std::string& dot) {
 TEST(Positions, PinnedVerticesStayWhereTheFilePutsThem) {
   const testsupport::ScratchDirectory directory;
   directory.write("house.txt", drawData("house.txt"));
-  directory.write("house.pos", drawData("house_positions.txt"));
+  directory.write("house.pos", drawData("positions.txt"));
   // Vertex 5 is left out: it is laid out around the others.
   directory.write("four.pos", "1 0 0\r\n2 2 0\n3 2 2\n# 5 is free\n4 0 2\n");
   const PinRun dot = eulerdraw(directory, "-p house.pos house.txt");

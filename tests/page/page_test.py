@@ -144,6 +144,12 @@ return {
 OUTCOMES = ["empty", "first_vertex_alone", "later_walk_fails", "two_triangles"]
 
 
+def graph_of(case):
+    """The graph file of a case of tests/data: its own, tests/data/CASE/CASE.txt, or the example's."""
+    own = os.path.join(SOURCE_DIR, "tests", "data", case, case + ".txt")
+    return own if os.path.exists(own) else os.path.join(EXAMPLES, case + ".txt")
+
+
 def make_page(directory, graph):
     """The page of `graph`, made from within its own directory so that its title is its file name."""
     page = os.path.join(directory, os.path.splitext(os.path.basename(graph))[0] + ".html")
@@ -159,10 +165,9 @@ class PageInChromium(unittest.TestCase):
         cls.pages = {name: make_page(cls.directory.name, path) for name, path in [
             ("stitches", os.path.join(EXAMPLES, "stitches.txt")),
             ("koenigsberg", os.path.join(EXAMPLES, "koenigsberg.txt")),
-            ("hostile", os.path.join(SOURCE_DIR, "tests", "data", "draw", "hostile_page.txt")),
-            ("house", os.path.join(SOURCE_DIR, "tests", "data", "draw", "house.txt")),
-            ("k5", os.path.join(SOURCE_DIR, "tests", "data", "draw", "k5.txt"))] + [
-            (outcome, os.path.join(SOURCE_DIR, "tests", "data", "outcomes", outcome + ".txt")) for outcome in OUTCOMES]}
+            ("hostile", graph_of("hostile_page")),
+            ("house", graph_of("house")),
+            ("k5", graph_of("k5"))] + [(outcome, graph_of(outcome)) for outcome in OUTCOMES]}
         # A ring of 700 vertices: its lists step narrates 2,102 lines, its solution has 701 vertices.
         ring = os.path.join(cls.directory.name, "ring.txt")
         with open(ring, "w") as out:

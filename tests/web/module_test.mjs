@@ -67,6 +67,19 @@ const examples = path.join(sourceDir, "examples");
 for (const file of fs.readdirSync(examples).filter((f) => f.endsWith(".txt")).sort()) {
   sameSession(M, file, file, fs.readFileSync(path.join(examples, file)));
 }
+// Every case of tests/data with a reviewed session, as the native program's golden tests read it:
+// its graph file tests/data/CASE/CASE.txt, or for an example examples/CASE.txt.
+const data = path.join(sourceDir, "tests", "data");
+for (const name of fs.readdirSync(data).sort()) {
+  const expected = path.join(data, name, "session.out");
+  if (!fs.existsSync(expected)) continue;
+  const own = path.join(data, name, name + ".txt");
+  const web = M.runSession(name + ".txt", fs.readFileSync(fs.existsSync(own) ? own : path.join(examples, name + ".txt")));
+  const reviewed = fs.readFileSync(expected);
+  const same = Buffer.from(web.output).equals(reviewed) && web.status === 0;
+  check(`runSession ${name}.txt against tests/data/${name}/session.out`, same,
+    same ? "" : `status ${web.status}, ${firstDifference(web.output, reviewed)}`);
+}
 const triangle = fs.readFileSync(path.join(examples, "triangle.txt"));
 for (const [what, name] of [
   ["a name in a directory that does not exist", "missing/triangle.txt"],
