@@ -94,25 +94,27 @@ function drawEdges(step, about) {
   }
   const marked = new Set(about.edges);
   const markedClass = ["read", "current", "stitched", "repaired"].indexOf(about.edgeClass) + 1;
-  const later = walking && step.walk > 0;
+  // While a later walk is made its own numbers stand, and the solution's edges keep their colour
+  // without theirs once it has taken an edge: one numbering on screen at every step.
+  const later = walking && step.walk > 0 && step.taken > 0;
   // An edge's classes and label are kept as numbers, and made into text only when they change:
   // most steps change two edges of thousands.
   for (let edge = 0; edge < data.edges.length; edge++) {
     const walk = walkOf[edge];
     const walkNumber = place[edge] === 0 ? inThisWalk[edge] : 0;
-    const key = (walk + 1) * 64 + (walkNumber > 0 ? 1 : 0) + (place[edge] > 0 || walkNumber > 0 ? 2 : 0) +
+    const label = later ? walkNumber : place[edge] > 0 ? place[edge] : walkNumber;
+    const key = (walk + 1) * 64 + (walkNumber > 0 ? 1 : 0) + (label > 0 ? 2 : 0) +
       (later && place[edge] > 0 ? 4 : 0) + (marked.has(edge) ? 8 * markedClass : 0);
     if (edgeOf[edge] && shownEdge[edge] !== key) {
       let classes = "edge";
       if (walk >= 0) classes += " taken w" + (walk % data.walkColours);
       if (walkNumber > 0) classes += " walking";
-      if (place[edge] > 0 || walkNumber > 0) classes += " numbered";
+      if (label > 0) classes += " numbered";
       if (later && place[edge] > 0) classes += " earlier";
       if (marked.has(edge)) classes += " " + about.edgeClass;
       edgeOf[edge].setAttribute("class", classes);
       shownEdge[edge] = key;
     }
-    const label = place[edge] > 0 ? place[edge] : walkNumber;
     if (labelOf[edge] && shownLabel[edge] !== label) {
       labelOf[edge].textContent = label > 0 ? String(label) : "";
       shownLabel[edge] = label;

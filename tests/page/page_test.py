@@ -95,12 +95,12 @@ STITCHES = [
 
 
 # The walk being made, at its third edge, on stitches.txt (the first walk, then the walk from c,
-# whose numbers stand beside the solution's) and on K5, whose one walk takes all ten edges: the
+# whose numbers alone stand, the solution's edges unnumbered) and on K5, whose one walk takes all ten edges: the
 # numbers, the edges whose arrowheads show, the vertex the walk is at, the walk's vertices so far.
 WALKING = [
     dict(page="stitches", step=15, labels={"a-c": "1", "b-c": "2", "a-b": "3"}, arrows=["a-b", "a-c", "b-c"],
          here=["a"], walking="Walk 1 so far, 3 edges: a \u2192 c \u2192 b \u2192 a (closed)"),
-    dict(page="stitches", step=19, labels={"a-c": "1", "b-c": "2", "a-b": "3", "c-e": "1", "d-e": "2", "c-d": "3"},
+    dict(page="stitches", step=19, labels={"c-e": "1", "d-e": "2", "c-d": "3"},
          arrows=["a-b", "a-c", "b-c", "c-d", "c-e", "d-e"], here=["c"],
          walking="Walk 2 so far, 3 edges: c \u2192 e \u2192 d \u2192 c (closed)"),
     dict(page="k5", step=11, labels={"A-E": "1", "D-E": "2", "C-D": "3"}, arrows=["A-E", "C-D", "D-E"], here=["C"],
