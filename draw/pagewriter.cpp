@@ -30,6 +30,20 @@ const char* kindName(Kind kind) {
   return "";
 }
 
+// The trace's outcome as the page's data names it.
+const char* outcomeName(SearchTrace::Outcome outcome) {
+  using Outcome = SearchTrace::Outcome;
+  switch (outcome) {
+    case Outcome::notSearched: return "notSearched";
+    case Outcome::emptyGraph: return "emptyGraph";
+    case Outcome::firstWalkNotClosed: return "firstWalkNotClosed";
+    case Outcome::laterWalkNotClosed: return "laterWalkNotClosed";
+    case Outcome::notConnected: return "notConnected";
+    case Outcome::eulerCircuit: return "eulerCircuit";
+  }
+  return "";
+}
+
 template <typename Items, typename Write>
 void writeArray(std::ostream& out, const Items& items, Write write) {
   out << '[';
@@ -70,7 +84,8 @@ void writeData(const Picture& picture, const SearchTrace& trace, std::string_vie
   const Legend legend = legendOf(picture);
   out << "{\"title\":" << jsonString(picture.title) << ",\n\"headline\":" << jsonString(legend.headline)
       << ",\n\"edgeCount\":" << trace.edgeCount << ",\"vertexCount\":" << trace.vertices.size()
-      << ",\"walkColours\":" << walkColourCount << ",\n\"names\":";
+      << ",\"walkColours\":" << walkColourCount << ",\n\"outcome\":\"" << outcomeName(trace.outcome)
+      << "\",\"edgesLeft\":" << trace.edgesLeft << ",\n\"names\":";
   writeArray(out, picture.nodes, [&](const Picture::Node& node) { out << jsonString(escaping::shownName(node.name)); });
   out << ",\n\"odd\":";
   writeArray(out, picture.nodes, [&](const Picture::Node& node) { out << (node.oddDegree ? 1 : 0); });

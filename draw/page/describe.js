@@ -42,7 +42,27 @@ function describe(step) {
     default: {
       // A walk that did not close ends the search where it stopped.
       const stuck = walk && !walk.closed ? [walk.vertices[walk.vertices.length - 1]] : [];
-      return { text: data.headline, nodes: stuck, edges: [], part: 5 };
+      const found = data.outcome === "eulerCircuit";
+      return { text: data.headline, nodes: stuck, edges: [], part: found ? 5 : 6, why: found ? "" : whyNoCircuit() };
     }
+  }
+}
+
+// Why the search found no Euler circuit, from the trace's outcome.
+function whyNoCircuit() {
+  const last = data.walks[data.walks.length - 1];
+  const odd = data.odd.flatMap((isOdd, node) => (isOdd ? [name(node)] : []));
+  const oddText = odd.length === 0 ? "" : " " + (odd.length > 4 ? odd.length + " vertices" : odd.join(", ")) +
+    (odd.length === 1 ? " has" : " have") + " odd degree, and every vertex of a circuit has even degree.";
+  switch (data.outcome) {
+    case "emptyGraph": return " Here: the graph has no edge to walk.";
+    case "firstWalkNotClosed":
+    case "laterWalkNotClosed":
+      return " Here: walk " + data.walks.length + " stuck at " + name(last.vertices[last.vertices.length - 1]) +
+        ", not back at " + name(last.vertices[0]) + "." + oddText;
+    case "notConnected":
+      return " Here: every walk closed, but " + data.edgesLeft + (data.edgesLeft === 1 ? " edge is" : " edges are") +
+        " left that no walk reached from the solution: the graph is in pieces." + oddText;
+    default: return "";
   }
 }

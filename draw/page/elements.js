@@ -7,4 +7,6 @@ const ui = {
   walking: byId("walking"), whole: byId("whole"), parts: byId("parts").children, told: byId("told"),
   drawing: document.querySelector("#drawing svg"), predict: byId("predict"), tally: byId("tally"),
   question: byId("question"), ask: byId("ask"), choices: byId("choices"), verdict: byId("verdict"),
+  hint: byId("hint"), hinted: byId("hinted"), goOn: byId("goon"), summary: byId("summary"),
+  why: byId("why"), solutionHead: byId("solutionhead"),
 };

@@ -11,13 +11,27 @@ function listWalking(step) {
   const vertices = walk.vertices.slice(Math.max(0, step.taken + 1 - walkShownAtMost), step.taken + 1);
   ui.walking.style.setProperty("--colour", walk.colour);
   const left = walk.edges.length - step.taken;
-  ui.walking.textContent = "Walk " + (step.walk + 1) + " so far, " + step.taken + (step.taken === 1 ? " edge: " : " edges: ") +
+  // A walk that ended the search did not close: it is named so, never as a solution.
+  const failed = step.kind === "outcome" && !walk.closed;
+  ui.walking.textContent = "Walk " + (step.walk + 1) + (failed ? ", which did not close, " : " so far, ") + step.taken +
+    (step.taken === 1 ? " edge: " : " edges: ") +
     (step.taken + 1 > walkShownAtMost ? "\u2026 \u2192 " : "") + vertices.map(name).join(" \u2192 ") +
-    (step.kind === "outcome" || left > 0 ? "" : walk.closed ? " (closed)" : " (stuck)");
+    (failed ? " (stuck at " + name(walk.vertices[step.taken]) + ")" : step.kind === "outcome" || left > 0 ? "" :
+      walk.closed ? " (closed)" : " (stuck)");
+}
+
+// The solution's heading: at a search's end without an Euler circuit, what the list holds instead.
+function headSolution(step) {
+  let head = "Current solution";
+  if (step.kind === "outcome" && data.outcome !== "eulerCircuit" && data.walks.length > 0) {
+    head = data.walks[0].closed ? "The solution so far: no Euler circuit" : "Walk 1, which did not close: no solution";
+  }
+  if (ui.solutionHead.textContent !== head) ui.solutionHead.textContent = head;
 }
 
 let shownPart = null, shownWalks = -1, shownSolution = null, shownMarks = [];
 function markPart(about) {
+  ui.why.textContent = about.why || "";
   if (shownPart === about.part) return;
   if (shownPart !== null) ui.parts[shownPart].removeAttribute("aria-current");
   ui.parts[about.part].setAttribute("aria-current", "step");

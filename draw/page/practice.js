@@ -1,12 +1,34 @@
-// Predicting the next edge: at a step whose next step takes an edge, the page asks which one the
-// walk takes, and the pick is told right or wrong with the reason, the lists' order.
+// Practice: at a step before one of the method's decisions the page asks the question of
+// questions.js, tells the pick right or wrong with its reason, and keeps the verdict until the
+// student goes on. A hint costs the question its point. Each question counts once; the tally is
+// kept by kind, and the last step sums it up.
 let practising = false, question = null;
-const tally = { right: 0, asked: 0 };
-function showTally() {
-  ui.tally.textContent = practising || tally.asked > 0 ? "Right " + tally.right + " of " + tally.asked : "";
+const questionKinds = [["edge", "the edge a walk takes"], ["start", "where the next walk starts"],
+  ["stitch", "where a walk is stitched in"]];
+const tally = Object.fromEntries(questionKinds.map(([kind]) => [kind, { right: 0, asked: 0 }]));
+let hints = 0;
+// The verdict of each step's question once answered, by the step's index.
+const answered = new Map();
+// The questions, made once practice begins.
+let planned = null;
+
+function tallyText() {
+  return questionKinds.map(([kind, about]) => about + ": " + tally[kind].right + " of " + tally[kind].asked).join("; ");
 }
+function showTally() {
+  const any = questionKinds.some(([kind]) => tally[kind].asked > 0);
+  ui.tally.textContent = practising || any ? "Right: " + tallyText() : "";
+  const done = practising && current === steps.length - 1;
+  ui.summary.hidden = !done;
+  if (!done) return;
+  const right = questionKinds.reduce((sum, [kind]) => sum + tally[kind].right, 0);
+  const asked = questionKinds.reduce((sum, [kind]) => sum + tally[kind].asked, 0);
+  ui.summary.textContent = "Practice done: " + right + " of " + asked + " right (" + tallyText() + "); " +
+    hints + (hints === 1 ? " hint" : " hints") + " taken.";
+}
+
 function clearChoices() {
-  if (question) question.edges.forEach((edge) => {
+  if (question && question.edges) question.edges.forEach((edge) => {
     if (!edgeOf[edge]) return;
     edgeOf[edge].classList.remove("choice");
     const hit = edgeOf[edge].querySelector(".hit");
@@ -15,28 +37,13 @@ function clearChoices() {
   question = null;
   ui.question.hidden = true;
   ui.choices.replaceChildren();
+  ui.hinted.hidden = true;
+  ui.verdict.hidden = true;
+  ui.goOn.hidden = true;
 }
-function ask() {
-  clearChoices();
-  const next = steps[current + 1];
-  if (!practising || !next || next.kind !== "edge") return;
-  const walk = data.walks[next.walk];
-  const from = walk.vertices[next.taken - 1];
-  const edges = edgesAt[from].filter((edge) => walkOf[edge] < 0);
-  // The neighbours that an edge of `from` still leads to, one choice each, in the list's order.
-  const list = listAt(from, walkOf);
-  const ends = [...new Set(list)];
-  question = { from, to: walk.vertices[next.taken], edges, list };
-  ui.ask.textContent = "Which edge does walk " + (next.walk + 1) + " take from " + name(from) + "? " +
-    "Click it in the drawing, or pick it here (keys 1 to 9):";
-  const buttons = ends.map((end, k) => {
-    const button = document.createElement("button");
-    button.type = "button";
-    button.textContent = (k < 9 ? k + 1 + ". " : "") + name(from) + " \u2013 " + name(end);
-    button.addEventListener("click", () => answer(end));
-    return button;
-  });
-  ui.choices.replaceChildren(...buttons);
+
+// The edges of an edge question can be picked in the drawing too.
+function offerEdges(edges) {
   edges.forEach((edge) => {
     if (!edgeOf[edge]) return;
     edgeOf[edge].classList.add("choice");
@@ -47,24 +54,87 @@ function ask() {
     hit.setAttribute("class", "hit");
     edgeOf[edge].append(hit);
   });
+}
+
+function ask() {
+  clearChoices();
+  if (!practising) return;
+  if (!planned) planned = planQuestions();
+  const made = planned.get(current);
+  if (!made) return;
+  question = made;
   ui.question.hidden = false;
+  if (made.forced) {
+    ui.ask.textContent = made.forced;
+    ui.hint.hidden = true;
+    return;
+  }
+  ui.ask.textContent = made.ask + (made.edges ? " Click it in the drawing, or pick it here" : " Pick it") + " (keys 1 to " +
+    made.choices.length + "):";
+  ui.hint.hidden = false;
+  const buttons = made.choices.map((choice, k) => {
+    const button = document.createElement("button");
+    button.type = "button";
+    button.textContent = k + 1 + ". " + choice.text;
+    button.addEventListener("click", () => answer(choice.value));
+    return button;
+  });
+  ui.choices.replaceChildren(...buttons);
+  if (made.edges) offerEdges(made.edges);
+  const before = answered.get(current);
+  if (before) tellVerdict(before);
 }
-function answer(end) {
-  if (!question) return;
-  const { from, to, list } = question;
-  const right = end === to;
-  tally.asked++;
-  if (right) tally.right++;
-  const reason = "the walk leaves " + name(from) + " by the last name in its list of unused neighbours, " + name(to) +
-    " (the list now: " + list.map(name).join(", ") + "): the order of the file decides.";
-  ui.verdict.textContent = (right ? "Right: " : "Not " + name(from) + " \u2013 " + name(end) + ": ") + reason;
-  ui.verdict.className = right ? "right" : "wrong";
+
+// Names around the marked one, at most this many: a long solution is shown by its stretch.
+const hintShownAtMost = 30;
+function showHint() {
+  if (!question || question.forced || !ui.hinted.hidden) return;
+  const { before, names, marked } = question.hint;
+  const from = Math.max(0, Math.min(marked - hintShownAtMost / 2, names.length - hintShownAtMost));
+  const parts = [document.createTextNode(before + (from > 0 ? "\u2026 " : ""))];
+  names.slice(from, from + hintShownAtMost).forEach((text, k) => {
+    if (k > 0) parts.push(document.createTextNode(", "));
+    const part = document.createElement(from + k === marked ? "mark" : "span");
+    part.textContent = text;
+    parts.push(part);
+  });
+  if (from + hintShownAtMost < names.length) parts.push(document.createTextNode(" \u2026"));
+  ui.hinted.replaceChildren(...parts);
+  ui.hinted.hidden = false;
+  if (!answered.has(current)) question.hinted = true;
+}
+
+function tellVerdict(verdict) {
+  ui.verdict.textContent = verdict.text;
+  ui.verdict.className = verdict.right ? "right" : "wrong";
   ui.verdict.hidden = false;
-  showTally();
-  show(current + 1);
+  [...ui.choices.children].forEach((button, k) => {
+    button.setAttribute("aria-disabled", "true");
+    if (question.choices[k].value === question.right) button.classList.add("answer");
+  });
+  ui.goOn.hidden = false;
 }
+
+function answer(value) {
+  if (!question || question.forced || answered.has(current)) return;
+  const right = value === question.right;
+  const counts = tally[question.kind];
+  counts.asked++;
+  if (right && !question.hinted) counts.right++;
+  if (question.hinted) hints++;
+  // An edge picked in the drawing may be one that the choices leave out.
+  const picked = question.choices.find((choice) => choice.value === value);
+  const pickedText = picked ? picked.text : name(question.from) + " \u2013 " + name(value);
+  const opening = right ? (question.hinted ? "Right, with a hint, so no point: " : "Right: ") : "Not " + pickedText + ": ";
+  const verdict = { right, text: opening + question.reason() };
+  answered.set(current, verdict);
+  tellVerdict(verdict);
+  showTally();
+  ui.goOn.focus();
+}
+
 svg.addEventListener("click", (event) => {
-  if (!question || dragged) return;
+  if (!question || !question.edges || dragged) return;
   const picked = event.target.closest("g.edge");
   const edge = picked ? edgeOf.indexOf(picked) : -1;
   if (edge < 0 || !question.edges.includes(edge)) return;
@@ -74,7 +144,8 @@ svg.addEventListener("click", (event) => {
 ui.predict.addEventListener("click", () => {
   practising = !practising;
   ui.predict.setAttribute("aria-pressed", String(practising));
-  if (!practising) ui.verdict.hidden = true;
   showTally();
   ask();
 });
+ui.hint.addEventListener("click", showHint);
+ui.goOn.addEventListener("click", () => show(current + 1));

@@ -11,6 +11,7 @@ function show(index) {
   markPart(about);
   listWalks(step.walk === -1 ? 0 : Math.min(step.walk + 1, data.walks.length));
   listSolution(step, about);
+  headSolution(step);
   ui.caption.textContent = about.text;
   ui.silent.hidden = tell(step, false) > 0;
   ui.silent.textContent = "The solver prints nothing at this step: it lists a walk once the walk is made.";
@@ -23,6 +24,7 @@ function show(index) {
   shownAbout = about;
   follow(about);
   ask();
+  showTally();
   // The address follows the step once the stepping rests: replacing it costs a millisecond.
   clearTimeout(addressTimer);
   addressTimer = setTimeout(() => {
@@ -41,7 +43,7 @@ function pause() {
 }
 function play() {
   if (current === steps.length - 1) show(0);
-  timer = setInterval(() => (question ? pause() : show(current + 1)), Number(ui.speed.value));
+  timer = setInterval(() => (question && !question.forced ? pause() : show(current + 1)), Number(ui.speed.value));
   ui.play.setAttribute("aria-pressed", "true");
   ui.play.textContent = "Pause";
 }
@@ -70,12 +72,18 @@ document.addEventListener("keydown", (event) => {
     zooms[event.key]();
     return;
   }
-  if (question && /^[1-9]$/.test(event.key)) {
-    const choice = ui.choices.children[Number(event.key) - 1];
+  if (question && !question.forced && /^[1-9h]$/.test(event.key)) {
+    const choice = event.key === "h" ? ui.hint : ui.choices.children[Number(event.key) - 1];
     if (choice) {
       event.preventDefault();
       choice.click();
     }
+    return;
+  }
+  // A verdict stays until the student goes on; on a button, Enter presses that button.
+  if (event.key === "Enter" && !ui.goOn.hidden && tag !== "BUTTON" && tag !== "SUMMARY") {
+    event.preventDefault();
+    ui.goOn.click();
     return;
   }
   const moves = { ArrowRight: current + 1, ArrowLeft: current - 1, Home: 0, End: steps.length - 1 };

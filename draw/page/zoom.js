@@ -4,6 +4,13 @@ const whole = svg.viewBox.baseVal ? { x: svg.viewBox.baseVal.x, y: svg.viewBox.b
   w: svg.viewBox.baseVal.width, h: svg.viewBox.baseVal.height } : null;
 let view = whole && { ...whole };
 const zoomStep = 2, zoomMost = 20;
+// Printed, a drawing wider than tall goes on a landscape page, the text beside it.
+if (whole && whole.w > whole.h) {
+  const landscape = document.createElement("style");
+  landscape.textContent = "@page { size: landscape; }";
+  document.head.append(landscape);
+  document.body.classList.add("wide");
+}
 function setView(next) {
   if (!whole) return;
   const w = Math.min(whole.w, Math.max(whole.w / zoomMost, next.w));

@@ -265,6 +265,13 @@ class PageInChromium(unittest.TestCase):
         self.assertTrue(self.state()["narration"].endswith(
             "\nNo Euler circuit found in the graph from the file koenigsberg.txt\n"))
 
+    def choose(self, text):
+        """Picks the choice of the question shown whose text, after its number, is `text`."""
+        for button in self.browser.find_elements(By.CSS_SELECTOR, "#choices button"):
+            if button.text.split(". ", 1)[1] == text:
+                return button
+        self.fail("no choice " + text)
+
     def test_a_prediction_is_told_right_or_wrong_with_its_reason_and_counted(self):
         # K5 at D after two edges: D's list is A B C, and the walk leaves by C, the last.
         self.open("k5", 10)
@@ -272,30 +279,37 @@ class PageInChromium(unittest.TestCase):
         predict = self.browser.find_element(By.ID, "predict")
         predict.send_keys(Keys.ENTER)
         self.assertEqual(predict.get_attribute("aria-pressed"), "true")
-        self.assertEqual(self.extras()["choices"], ["1. D \u2013 A", "2. D \u2013 B", "3. D \u2013 C"])
-        self.assertEqual(self.extras()["tally"], "Right 0 of 0")
-        body.send_keys("3")
+        self.assertEqual(sorted(choice[3:] for choice in self.extras()["choices"]), ["D \u2013 A", "D \u2013 B", "D \u2013 C"])
+        self.assertEqual(self.extras()["tally"], "Right: the edge a walk takes: 0 of 0; where the next walk starts: 0 of 0; "
+                                                 "where a walk is stitched in: 0 of 0")
+        body.send_keys(self.choose("D \u2013 C").text[0])
         extras = self.extras()
-        self.assertEqual(extras["verdict"], "Right: the walk leaves D by the last name in its list of unused "
-                                            "neighbours, C (the list now: A, B, C): the order of the file decides.")
-        self.assertEqual((extras["tally"], self.state()["position"]), ("Right 1 of 1", "Step 11 of 19"))
+        self.assertEqual(extras["verdict"], "Right: the walk leaves D by the last unused name in D's list: C "
+                                            "(the list now: A, B, C).")
+        # The verdict stays until the student goes on.
+        self.assertEqual((extras["tally"][:37], self.state()["position"]), ("Right: the edge a walk takes: 1 of 1;", "Step 10 of 19"))
+        self.browser.switch_to.active_element.send_keys(Keys.ENTER)
+        self.assertEqual((self.extras()["verdict"], self.state()["position"]), (None, "Step 11 of 19"))
         # At C the list is A B E: a click on the edge to A in the drawing is wrong.
-        self.assertEqual(extras["choices"], ["1. C \u2013 A", "2. C \u2013 B", "3. C \u2013 E"])
+        self.assertEqual(sorted(choice[3:] for choice in self.extras()["choices"]), ["C \u2013 A", "C \u2013 B", "C \u2013 E"])
         edge = self.browser.execute_script("""
             const nameOf = (id) => document.querySelector("#n" + id.slice(1) + " text").textContent;
             return [...document.querySelectorAll("g.edge")].find((edge) =>
               edge.querySelector("title").textContent.split("--").map(nameOf).sort().join("-") === "A-C");""")
         webdriver.ActionChains(self.browser).move_to_element(edge.find_element(By.CSS_SELECTOR, ".hit")).click().perform()
         extras = self.extras()
-        self.assertEqual(extras["verdict"], "Not C \u2013 A: the walk leaves C by the last name in its list of unused "
-                                            "neighbours, E (the list now: A, B, E): the order of the file decides.")
-        self.assertEqual((extras["tally"], self.state()["position"]), ("Right 1 of 2", "Step 12 of 19"))
+        self.assertEqual(extras["verdict"], "Not C \u2013 A: the walk leaves C by the last unused name in C's list: E "
+                                            "(the list now: A, B, E).")
+        self.assertEqual((extras["tally"][:37], self.state()["position"]), ("Right: the edge a walk takes: 1 of 2;", "Step 11 of 19"))
         # On stitches.txt, walk 2 at c picks from c's unused edges by Tab and Enter.
         self.open("stitches", 16)
         self.browser.find_element(By.ID, "predict").send_keys(Keys.ENTER)
-        self.assertEqual(self.extras()["choices"], ["1. c \u2013 d", "2. c \u2013 e"])
-        self.browser.switch_to.active_element.send_keys(Keys.TAB, Keys.TAB, Keys.ENTER)
-        self.assertEqual(self.extras()["tally"], "Right 1 of 1")
+        choices = self.extras()["choices"]
+        self.assertEqual(sorted(choice[3:] for choice in choices), ["c \u2013 d", "c \u2013 e"])
+        tabs = [Keys.TAB] * (1 + [choice[3:] for choice in choices].index("c \u2013 e"))
+        self.browser.switch_to.active_element.send_keys(*tabs, Keys.ENTER)
+        self.assertEqual(self.extras()["tally"][:37], "Right: the edge a walk takes: 1 of 1;")
+        self.browser.switch_to.active_element.send_keys(Keys.ENTER)
         self.assertEqual(self.state()["caption"], "Walk 2, edge 1: c \u2013 e")
 
     def test_a_prediction_tells_the_list_that_the_solver_left(self):
@@ -303,10 +317,10 @@ class PageInChromium(unittest.TestCase):
         self.open("twice", 8)
         self.browser.find_element(By.ID, "predict").send_keys(Keys.ENTER)
         self.assertEqual(self.state()["caption"], "Walk 1, edge 2: d \u2013 a")
-        self.assertEqual(self.extras()["choices"], ["1. a \u2013 b", "2. a \u2013 d"])
-        self.browser.find_element(By.TAG_NAME, "body").send_keys("2")
-        self.assertEqual(self.extras()["verdict"], "Right: the walk leaves a by the last name in its list of unused "
-                                                   "neighbours, d (the list now: b, d): the order of the file decides.")
+        self.assertEqual(sorted(choice[3:] for choice in self.extras()["choices"]), ["a \u2013 b", "a \u2013 d"])
+        self.choose("a \u2013 d").click()
+        self.assertEqual(self.extras()["verdict"], "Right: the walk leaves a by the last unused name in a's list: d "
+                                                   "(the list now: b, d).")
 
     def test_zoom_by_keys_and_buttons(self):
         self.open("k5", 11)
