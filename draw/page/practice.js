@@ -3,8 +3,9 @@
 // student goes on. A hint costs the question its point. Each question counts once; the tally is
 // kept by kind, and the last step sums it up.
 let practising = false, question = null;
-const questionKinds = [["edge", "the edge a walk takes"], ["start", "where the next walk starts"],
-  ["stitch", "where a walk is stitched in"]];
+// Each kind of question with its name in the tally and in the summary.
+const questionKinds = [["edge", "edges", "the edge a walk takes"], ["start", "starts", "where the next walk starts"],
+  ["stitch", "stitches", "where a walk is stitched in"]];
 const tally = Object.fromEntries(questionKinds.map(([kind]) => [kind, { right: 0, asked: 0 }]));
 let hints = 0;
 // The verdict of each step's question once answered, by the step's index.
@@ -12,18 +13,18 @@ const answered = new Map();
 // The questions, made once practice begins.
 let planned = null;
 
-function tallyText() {
-  return questionKinds.map(([kind, about]) => about + ": " + tally[kind].right + " of " + tally[kind].asked).join("; ");
-}
+const tallyOf = (kind) => tally[kind].right + " of " + tally[kind].asked;
 function showTally() {
   const any = questionKinds.some(([kind]) => tally[kind].asked > 0);
-  ui.tally.textContent = practising || any ? "Right: " + tallyText() : "";
+  ui.tally.textContent = practising || any ? "Right: " + questionKinds.map(([kind, short]) => short + " " + tallyOf(kind))
+    .join(", ") : "";
   const done = practising && current === steps.length - 1;
   ui.summary.hidden = !done;
   if (!done) return;
   const right = questionKinds.reduce((sum, [kind]) => sum + tally[kind].right, 0);
   const asked = questionKinds.reduce((sum, [kind]) => sum + tally[kind].asked, 0);
-  ui.summary.textContent = "Practice done: " + right + " of " + asked + " right (" + tallyText() + "); " +
+  ui.summary.textContent = "Practice done: " + right + " of " + asked + " right (" +
+    questionKinds.map(([kind, , about]) => about + ": " + tallyOf(kind)).join("; ") + "); " +
     hints + (hints === 1 ? " hint" : " hints") + " taken.";
 }
 
@@ -113,6 +114,7 @@ function tellVerdict(verdict) {
     if (question.choices[k].value === question.right) button.classList.add("answer");
   });
   ui.goOn.hidden = false;
+  ui.hint.hidden = true;
 }
 
 function answer(value) {

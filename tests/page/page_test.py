@@ -280,14 +280,13 @@ class PageInChromium(unittest.TestCase):
         predict.send_keys(Keys.ENTER)
         self.assertEqual(predict.get_attribute("aria-pressed"), "true")
         self.assertEqual(sorted(choice[3:] for choice in self.extras()["choices"]), ["D \u2013 A", "D \u2013 B", "D \u2013 C"])
-        self.assertEqual(self.extras()["tally"], "Right: the edge a walk takes: 0 of 0; where the next walk starts: 0 of 0; "
-                                                 "where a walk is stitched in: 0 of 0")
+        self.assertEqual(self.extras()["tally"], "Right: edges 0 of 0, starts 0 of 0, stitches 0 of 0")
         body.send_keys(self.choose("D \u2013 C").text[0])
         extras = self.extras()
         self.assertEqual(extras["verdict"], "Right: the walk leaves D by the last unused name in D's list: C "
                                             "(the list now: A, B, C).")
         # The verdict stays until the student goes on.
-        self.assertEqual((extras["tally"][:37], self.state()["position"]), ("Right: the edge a walk takes: 1 of 1;", "Step 10 of 19"))
+        self.assertEqual((extras["tally"][:20], self.state()["position"]), ("Right: edges 1 of 1,", "Step 10 of 19"))
         self.browser.switch_to.active_element.send_keys(Keys.ENTER)
         self.assertEqual((self.extras()["verdict"], self.state()["position"]), (None, "Step 11 of 19"))
         # At C the list is A B E: a click on the edge to A in the drawing is wrong.
@@ -300,7 +299,7 @@ class PageInChromium(unittest.TestCase):
         extras = self.extras()
         self.assertEqual(extras["verdict"], "Not C \u2013 A: the walk leaves C by the last unused name in C's list: E "
                                             "(the list now: A, B, E).")
-        self.assertEqual((extras["tally"][:37], self.state()["position"]), ("Right: the edge a walk takes: 1 of 2;", "Step 11 of 19"))
+        self.assertEqual((extras["tally"][:20], self.state()["position"]), ("Right: edges 1 of 2,", "Step 11 of 19"))
         # On stitches.txt, walk 2 at c picks from c's unused edges by Tab and Enter.
         self.open("stitches", 16)
         self.browser.find_element(By.ID, "predict").send_keys(Keys.ENTER)
@@ -308,7 +307,7 @@ class PageInChromium(unittest.TestCase):
         self.assertEqual(sorted(choice[3:] for choice in choices), ["c \u2013 d", "c \u2013 e"])
         tabs = [Keys.TAB] * (1 + [choice[3:] for choice in choices].index("c \u2013 e"))
         self.browser.switch_to.active_element.send_keys(*tabs, Keys.ENTER)
-        self.assertEqual(self.extras()["tally"][:37], "Right: the edge a walk takes: 1 of 1;")
+        self.assertEqual(self.extras()["tally"][:20], "Right: edges 1 of 1,")
         self.browser.switch_to.active_element.send_keys(Keys.ENTER)
         self.assertEqual(self.state()["caption"], "Walk 2, edge 1: c \u2013 e")
 

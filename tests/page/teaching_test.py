@@ -87,8 +87,12 @@ return {
 
 
 def tally(edges, starts, stitches):
-    return ("Right: the edge a walk takes: %d of %d; where the next walk starts: %d of %d; where a walk is stitched "
-            "in: %d of %d" % (edges + starts + stitches))
+    return "Right: edges %d of %d, starts %d of %d, stitches %d of %d" % (edges + starts + stitches)
+
+
+def summary(right, asked, edges, starts, stitches, hints):
+    return ("Practice done: %d of %d right (the edge a walk takes: %d of %d; where the next walk starts: %d of %d; "
+            "where a walk is stitched in: %d of %d); %s taken." % ((right, asked) + edges + starts + stitches + (hints,)))
 
 
 # On stitches.txt, a question of each kind, answered: the step it is asked at, the pick, the
@@ -166,7 +170,7 @@ class TeachingInChromium(unittest.TestCase):
                 with self.subTest(page=page, pick=pick):
                     self.open(page)
                     result = self.browser.execute_script(ANSWER_ALL, pick)
-                    counts = [int(word) for word in result["tally"].replace(";", " ").split() if word.isdigit()]
+                    counts = [int(word) for word in result["tally"].replace(",", " ").split() if word.isdigit()]
                     right, asked = sum(counts[0::2]), sum(counts[1::2])
                     self.assertGreaterEqual(asked, 2, result)
                     self.assertLessEqual(right / asked, 0.75, result)
@@ -199,8 +203,7 @@ class TeachingInChromium(unittest.TestCase):
         self.assertTrue(shown["verdict"].startswith("Right, with a hint, so no point: the walk leaves c"), shown)
         self.assertEqual(shown["tally"], tally((0, 1), (0, 0), (0, 0)))
         self.browser.find_element(By.TAG_NAME, "body").send_keys(Keys.END)
-        self.assertEqual(self.practice()["summary"], "Practice done: 0 of 1 right (%s); 1 hint taken." %
-                         tally((0, 1), (0, 0), (0, 0))[len("Right: "):])
+        self.assertEqual(self.practice()["summary"], summary(0, 1, (0, 1), (0, 0), (0, 0), "1 hint"))
         # The examination's hint is the solution with each vertex's unused edges.
         self.open("stitches", 15, practise=True)
         self.browser.find_element(By.ID, "hint").click()
