@@ -11,6 +11,7 @@ import functools
 import http.server
 import os
 import random
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -703,6 +704,31 @@ class PageInChromium(unittest.TestCase):
         self.assertTrue(self.browser.find_element(By.ID, "narration-panel").is_displayed())
         self.assertFalse(self.browser.find_element(By.ID, "steps-panel").is_displayed())
         self.assertEqual(focused.value_of_css_property("outline-style"), "solid")
+
+    def test_printed_the_page_is_the_frames_step_on_one_page(self):
+        self.load()
+        self.browser.switch_to.frame(self.browser.find_element(By.ID, "steps"))
+        self.browser.execute_script("location.hash = '#step=20'")
+        self.browser.switch_to.default_content()
+        self.assertEqual(self.steps_position(), "Step 20 of 31")
+        pdf = self.browser.execute_cdp_cmd("Page.printToPDF", {"paperWidth": 8.27, "paperHeight": 11.69})
+        path = os.path.join(self.directory.name, "printed.pdf")
+        with open(path, "wb") as out:
+            out.write(base64.b64decode(pdf["data"]))
+        if shutil.which("pdftotext"):
+            pages = subprocess.run(["pdftotext", path, "-"], capture_output=True, text=True,
+                                   check=True).stdout.rstrip("\f\n").split("\f")
+            self.assertEqual(len(pages), 1, pages)
+            self.assertIn("Stitch: walk 2 from c takes the place of Vertex#1 in the solution", pages[0])
+            for control in ["Run", "Link to this graph", "Download", "File name", "Next", "Practise"]:
+                self.assertNotIn(control, pages[0])
+        self.browser.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+        try:
+            shown = self.browser.execute_script("""return ["editor", "tabs", "run", "steps"].filter((id) =>
+              document.getElementById(id).getBoundingClientRect().height > 0);""")
+            self.assertEqual(shown, ["steps"])
+        finally:
+            self.browser.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
 
     def test_the_page_works_from_a_static_host(self):
         # A web server on the loopback address, which serves the page's own directory and nothing else.
