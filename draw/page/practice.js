@@ -18,11 +18,12 @@ function showTally() {
   const any = questionKinds.some(([kind]) => tally[kind].asked > 0);
   ui.tally.textContent = practising || any ? "Right: " + questionKinds.map(([kind, short]) => short + " " + tallyOf(kind))
     .join(", ") : "";
-  const done = practising && current === steps.length - 1;
-  ui.summary.hidden = !done;
-  if (!done) return;
+  // The summary at the last step, of the questions answered on the way.
   const right = questionKinds.reduce((sum, [kind]) => sum + tally[kind].right, 0);
   const asked = questionKinds.reduce((sum, [kind]) => sum + tally[kind].asked, 0);
+  const done = practising && current === steps.length - 1 && asked > 0;
+  ui.summary.hidden = !done;
+  if (!done) return;
   ui.summary.textContent = "Practice done: " + right + " of " + asked + " right (" +
     questionKinds.map(([kind, , about]) => about + ": " + tallyOf(kind)).join("; ") + "); " +
     hints + (hints === 1 ? " hint" : " hints") + " taken.";

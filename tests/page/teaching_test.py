@@ -218,6 +218,9 @@ class TeachingInChromium(unittest.TestCase):
         self.browser.find_element(By.TAG_NAME, "body").send_keys("1")
         self.assertEqual((self.practice()["tally"], self.practice()["position"]), (tally((0, 0), (0, 0), (0, 0)),
                                                                                    "Step 17 of 31"))
+        # Nothing answered, the last step sums nothing up.
+        self.browser.find_element(By.TAG_NAME, "body").send_keys(Keys.END)
+        self.assertIsNone(self.practice()["summary"])
 
     def test_the_last_step_highlights_success_only_for_an_euler_circuit(self):
         for page, parts, why, head in OUTCOMES:
