@@ -91,7 +91,7 @@ function ask() {
 const hintShownAtMost = 30;
 function showHint() {
   if (!question || question.forced || !ui.hinted.hidden) return;
-  const { before, names, marked } = question.hint;
+  const { before, names, marked } = question.hint();
   const from = Math.max(0, Math.min(marked - hintShownAtMost / 2, names.length - hintShownAtMost));
   const parts = [document.createTextNode(before + (from > 0 ? "\u2026 " : ""))];
   names.slice(from, from + hintShownAtMost).forEach((text, k) => {

@@ -27,7 +27,9 @@ function shuffled(items, random) {
 const choicesAtMost = 6;
 const positionName = (vertices, k) => "Vertex#" + k + "=" + name(vertices[k]);
 
-// A hint is a list of names, one of them marked: { before, names, marked }.
+// A question's hint is made when it is shown, at the question's step, and reads the drawing's counts
+// of that step and the solution then (a question keeps no solution of its own): a list of names,
+// one of them marked, { before, names, marked }.
 function edgeQuestion(next, state) {
   const walk = data.walks[next.walk];
   const from = walk.vertices[next.taken - 1], to = walk.vertices[next.taken];
@@ -42,11 +44,10 @@ function edgeQuestion(next, state) {
     ask: "Which edge does walk " + (next.walk + 1) + " take from " + name(from) + "?",
     choices: ends.map((end) => ({ value: end, text: name(from) + " \u2013 " + name(end) })),
     reason: () => reason,
-    hint: { before: name(from) + "'s list now: ", names: list.map(name), marked: list.length - 1 } };
+    hint: () => ({ before: name(from) + "'s list now: ", names: list.map(name), marked: list.length - 1 }) };
 }
 
 function startQuestion(next, state) {
-  const unused = state.unused;
   const vertices = solutionOf(next.solution).vertices;
   const found = next.index;
   // One choice a vertex, by its first place in the solution: the one found, then the vertices
@@ -56,10 +57,12 @@ function startQuestion(next, state) {
   vertices.forEach((vertex, k) => {
     if (seen.has(vertex)) return;
     seen.add(vertex);
-    (k < found ? before : unused[vertex] > 0 ? after : []).push(k);
+    (k < found ? before : state.unused[vertex] > 0 ? after : []).push(k);
   });
   const places = [found, ...before.slice(-3), ...after].slice(0, choicesAtMost);
-  const passed = before.map((k) => name(vertices[k]));
+  // The vertices passed, the last few of a long solution.
+  const passed = before.slice(-8).map((k) => name(vertices[k]));
+  if (before.length > 8) passed.unshift("\u2026");
   const reason = "the examination goes through the solution in order and stops at the first vertex that still has " +
     "unused edges: " + positionName(vertices, found) + (passed.length > 0 ? " (" + passed.join(", ") + " before it: none left)" : "") + ".";
   const walk = "walk " + (next.walk + 1);
@@ -68,8 +71,8 @@ function startQuestion(next, state) {
     ask: "At which vertex of the solution does the examination find where " + walk + " begins?",
     choices: places.map((k) => ({ value: k, text: positionName(vertices, k) })),
     reason: () => reason,
-    hint: { before: "Unused edges along the solution: ", marked: found,
-      names: vertices.map((vertex) => name(vertex) + " " + unused[vertex]) } };
+    hint: () => ({ before: "Unused edges along the solution: ", marked: found,
+      names: solutionOf(next.solution).vertices.map((vertex) => name(vertex) + " " + unused[vertex]) }) };
 }
 
 function stitchQuestion(next, state, index) {
@@ -87,8 +90,8 @@ function stitchQuestion(next, state, index) {
     ask: "In whose place does walk " + (next.walk + 1) + " go into the solution?",
     choices: choices.map((k) => ({ value: k, text: "in place of " + positionName(vertices, k) })),
     reason: () => reason,
-    hint: { before: "Where the examination found walk " + (next.walk + 1) + "'s start: ", marked: found,
-      names: vertices.map(name) } };
+    hint: () => ({ before: "Where the examination found walk " + (next.walk + 1) + "'s start: ", marked: found,
+      names: solutionOf(steps[index].solution).vertices.map(name) }) };
 }
 
 // The question about the step after `index`, or null when that step decides nothing.
