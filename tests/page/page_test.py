@@ -6,6 +6,7 @@ own file and no script error; screenshots that are neither blank nor cut off.
 Usage: page_test.py EULERDRAW SOURCE_DIR SCREENSHOT_DIR [CHROMIUM CHROMEDRIVER]
 """
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -51,6 +52,15 @@ return {
   hash: location.hash,
 };
 """
+
+
+def contrast_against_white(rgb):
+    """The contrast ratio of an sRGB colour against white, as WCAG reckons it."""
+    def linear(channel):
+        c = channel / 255
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    luminance = 0.2126 * linear(rgb[0]) + 0.7152 * linear(rgb[1]) + 0.0722 * linear(rgb[2])
+    return 1.05 / (luminance + 0.05)
 
 
 def lines(*texts):
@@ -407,6 +417,9 @@ class PageInChromium(unittest.TestCase):
         focused = self.browser.switch_to.active_element
         self.assertEqual(focused.get_attribute("id"), "first")
         self.assertEqual(focused.value_of_css_property("outline-style"), "solid")
+        # The ring stands out from white by 3:1 at least; the palette's orange has 2.3:1.
+        ring = [int(part) for part in re.findall(r"\d+", focused.value_of_css_property("outline-color"))[:3]]
+        self.assertGreaterEqual(contrast_against_white(ring), 3)
         self.assertEqual(focused.get_attribute("aria-disabled"), "true")
         # The focus stays on a button that the step makes useless.
         self.browser.find_element(By.ID, "last").send_keys(Keys.ENTER)
@@ -415,6 +428,12 @@ class PageInChromium(unittest.TestCase):
         self.browser.find_element(By.ID, "next").click()
         self.browser.find_element(By.ID, "next").click()
         self.assertEqual(self.address(), "#step=3")
+        # A control's name holds the text it shows, and the narration's box scrolls from the keyboard.
+        self.assertEqual(self.browser.find_element(By.ID, "zoomreset").accessible_name, "Whole drawing (0)")
+        self.open("stitches", 2)
+        narration = self.browser.find_element(By.ID, "narration")
+        self.assertEqual(narration.get_attribute("tabindex"), "0")
+        self.assertEqual(narration.accessible_name, "The narration of this step")
 
     def test_play_steps_on_by_itself_and_pauses(self):
         self.open("koenigsberg", 5)
