@@ -140,7 +140,9 @@ void writeSvg(std::string_view svg, const std::string& label, std::ostream& out)
     const std::size_t valueEnd = tag.find('"', at + std::string_view(attribute).size());
     tag.erase(at, valueEnd + 1 - at);
   }
-  out << tag << " role=\"img\" aria-label=\"" << escaping::htmlText(label) << "\"" << svg.substr(tagEnd);
+  // Its description is what the page says of the step shown.
+  out << tag << " role=\"img\" aria-label=\"" << escaping::htmlText(label) << "\" aria-describedby=\"announce\""
+      << svg.substr(tagEnd);
 }
 
 

@@ -8,5 +8,5 @@ const ui = {
   drawing: document.querySelector("#drawing svg"), predict: byId("predict"), tally: byId("tally"),
   question: byId("question"), ask: byId("ask"), choices: byId("choices"), verdict: byId("verdict"),
   hint: byId("hint"), hinted: byId("hinted"), goOn: byId("goon"), summary: byId("summary"),
-  why: byId("why"), solutionHead: byId("solutionhead"),
+  why: byId("why"), solutionHead: byId("solutionhead"), announce: byId("announce"),
 };

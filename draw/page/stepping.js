@@ -16,6 +16,10 @@ function show(index) {
   ui.silent.hidden = tell(step, false) > 0;
   ui.silent.textContent = "The solver prints nothing at this step: it lists a walk once the walk is made.";
   ui.position.textContent = "Step " + (current + 1) + " of " + steps.length;
+  // What a screen reader says when the step changes: where the search is, what the step did, and
+  // the walk being made.
+  ui.announce.textContent = [ui.position.textContent + ".", about.text + ".",
+                             ui.walking.hidden ? "" : ui.walking.textContent + "."].join(" ").trim();
   ui.slider.value = String(current + 1);
   // Marked, not disabled: a button that has the focus keeps it at either end.
   for (const button of [ui.first, ui.previous]) button.setAttribute("aria-disabled", String(current === 0));

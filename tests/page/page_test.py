@@ -435,6 +435,18 @@ class PageInChromium(unittest.TestCase):
         self.assertEqual(narration.get_attribute("tabindex"), "0")
         self.assertEqual(narration.accessible_name, "The narration of this step")
 
+    def test_a_screen_reader_is_told_each_step_and_the_drawing_is_described_by_it(self):
+        self.open("stitches", 17)
+        self.browser.find_element(By.ID, "next").click()
+        announce = self.browser.find_element(By.ID, "announce")
+        self.assertEqual(announce.get_attribute("aria-live"), "polite")
+        self.assertEqual(announce.text if announce.is_displayed() else announce.get_attribute("textContent"),
+                         "Step 18 of 31. Walk 2, edge 2: e \u2013 d. Walk 2 so far, 2 edges: c \u2192 e \u2192 d.")
+        drawing = self.browser.find_element(By.CSS_SELECTOR, "#drawing svg")
+        self.assertEqual(drawing.get_attribute("aria-describedby"), "announce")
+        # Said once: the step's number is not a live region of its own too.
+        self.assertIsNone(self.browser.find_element(By.ID, "position").get_attribute("aria-live"))
+
     def test_play_steps_on_by_itself_and_pauses(self):
         self.open("koenigsberg", 5)
         self.browser.find_element(By.CSS_SELECTOR, "#speed option[value='40']").click()
