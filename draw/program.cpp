@@ -53,7 +53,7 @@ bool writeOut(const Config& config, Write write) {
 // Reads and searches the graph file into `trace`, with its narration in `narration` for a page,
 // and shows its bytes to `nameSplits`. Returns 0, or eulerdraw's status when it failed, told.
 int searchGraphFile(const Config& config, SearchTrace& trace, NarrationText& narration, NameSplitFinder& nameSplits) {
-  const GraphFileObserver observe = [&](std::string_view block) { nameSplits.take(block); };
+  const BlockObserver observe = [&](std::string_view block) { nameSplits.take(block); };
   try {
     errno = 0;  // set by the open that failed
     if (!(config.format == "html" ? narrateGraphFile(config.fileName, trace, narration, observe)

@@ -8,7 +8,7 @@
 
 namespace {
 
-bool search(const std::string& fileName, SearchTrace& trace, NarrationSink narration, const GraphFileObserver& observe) {
+bool search(const std::string& fileName, SearchTrace& trace, NarrationSink narration, const BlockObserver& observe) {
   Narration narrated(narration);
   EulerSolver solver(narrated);
   solver.setTrace(&trace);
@@ -23,15 +23,15 @@ struct NarrationPastLimit {};
 
 }  // namespace
 
-bool traceGraphFile(const std::string& fileName, SearchTrace& trace, const GraphFileObserver& observe) {
+bool traceGraphFile(const std::string& fileName, SearchTrace& trace, const BlockObserver& observe) {
   return search(fileName, trace, NarrationSink::nothing(), observe);
 }
 
 bool narrateGraphFile(const std::string& fileName, SearchTrace& trace, NarrationText& narration,
-                      const GraphFileObserver& observe) {
+                      const BlockObserver& observe) {
   // Past its limit the narration makes no page: the rest of the file is not read, so that the
   // trace too stays within what a page holds, even of a file that does not end.
-  const GraphFileObserver stopPastLimit = [&](std::string_view block) {
+  const BlockObserver stopPastLimit = [&](std::string_view block) {
     if (narration.overLimit()) throw NarrationPastLimit{};
     if (observe) observe(block);
   };

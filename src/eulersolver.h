@@ -1,14 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "adjacencylists.h"
 #include "circuit.h"
+#include "input.h"
 #include "narration.h"
 #include "searchtrace.h"
 #include "tracerecorder.h"
@@ -16,7 +15,6 @@
 #include "vertexnames.h"
 #include "walkablegraph.h"
 
-class BufferedInput;
 class GraphReader;
 
 /// Thrown by solveGraphFile() when memory runs out: what it was doing then, "reading" the graph
@@ -79,7 +77,7 @@ class EulerSolver {
   void setTrace(SearchTrace* trace) { recorder.setTrace(trace); }
   /// Makes readGraphFile() hand every block that it reads of a graph file to `observe`, as it
   /// arrives (none when empty, as at first).
-  void observeGraphFiles(std::function<void(std::string_view block)> observe) { graphFileObserver = std::move(observe); }
+  void observeGraphFiles(BlockObserver observe) { graphFileObserver = std::move(observe); }
 
   VertexNames vertexNames;                   ///< the names read, and which of them have entries
   AdjacencyLists listsAsRead{vertexNames};   ///< the lists as read, until verification makes AdjacencyInfo of them
@@ -101,7 +99,7 @@ class EulerSolver {
 
   Narration& out;
   TraceRecorder recorder{listsAsRead, AdjacencyInfo, Vertices};
-  std::function<void(std::string_view)> graphFileObserver;
+  BlockObserver graphFileObserver;
   std::unique_ptr<GraphReader> reader;
   Walk solution;  // the circuit of the last search, until the next file is read
 };

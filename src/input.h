@@ -13,6 +13,9 @@ struct ReadFailure {
   int error;
 };
 
+/// What looks at the bytes of an input as they are read, a block at a time; none when empty.
+using BlockObserver = std::function<void(std::string_view block)>;
+
 /// Bytes read a block at a time, from a file descriptor or, in tests, from a stream.
 class BufferedInput {
  public:
@@ -42,7 +45,7 @@ class BufferedInput {
   /// Hands every block read from now on to `observe`, as it arrives, before any of it is taken:
   /// a caller that looks at the file's bytes too reads them here, without reading the file again.
   /// None when empty.
-  void afterEachRead(std::function<void(std::string_view block)> observe) { afterRead = std::move(observe); }
+  void afterEachRead(BlockObserver observe) { afterRead = std::move(observe); }
   /// Whether a read has met the end of the input; no read is made after that.
   bool atEnd() const { return ended; }
   /// The size of the file being read, when it is a regular file; 0 otherwise.
@@ -59,7 +62,7 @@ class BufferedInput {
   std::size_t blockSize;
   std::unique_ptr<char[]> block;
   std::function<void()> beforeRead;
-  std::function<void(std::string_view)> afterRead;
+  BlockObserver afterRead;
   const char* next = nullptr;
   const char* end = nullptr;
   bool ended = false;

@@ -29,12 +29,6 @@ namespace fs = std::filesystem;
 
 using DrawRun = drawrun::Run;
 
-// Runs eulerdraw with `arguments` in `directory`; `setUp` runs in its process before it starts.
-DrawRun runEulerdraw(const testsupport::ScratchDirectory& directory, const std::vector<std::string>& arguments,
-                     const std::function<void()>& setUp = {}) {
-  return drawrun::run(directory, arguments, setUp);
-}
-
 // The files in `directory` that eulerdraw may have left, beside those a test made.
 std::vector<std::string> leftOver(const testsupport::ScratchDirectory& directory) {
   std::vector<std::string> names;
@@ -78,7 +72,7 @@ TEST(DrawOutput, NoFileThatIsReadIsTheOutputThroughAnyName) {
   };
   for (const std::vector<std::string>& arguments : runs) {
     SCOPED_TRACE(arguments.back());
-    const DrawRun run = runEulerdraw(directory, arguments);
+    const DrawRun run = drawrun::run(directory, arguments);
     EXPECT_EQ(run.status, 2);
     const bool ofPositions = arguments.back().find("pos") != std::string::npos;
     EXPECT_NE(run.errors.find("eulerdraw: -o " + arguments.back() + " is the " +
@@ -125,7 +119,7 @@ TEST(DrawOutput, TheMemoryFollowsTheFileNotTheCircuitTimesItsNames) {
   for (int k = 0; k < 249; ++k) graph += "a" + std::to_string(k) + " : b" + std::to_string(k) + "\n";
   directory.write("hub.txt", graph);
   const long solver = eulersolverPeakKilobytes(directory, "hub.txt");
-  const DrawRun drawn = runEulerdraw(directory, {"-T", "dot", "-o", "hub.dot", "hub.txt"});
+  const DrawRun drawn = drawrun::run(directory, {"-T", "dot", "-o", "hub.dot", "hub.txt"});
   ASSERT_EQ(drawn.status, 0) << drawn.errors;
   EXPECT_NE(testsupport::readWholeFile(directory.file("hub.dot")).find("Euler circuit of hub.txt: 747 edges"), std::string::npos);
   EXPECT_LE(drawn.peakKilobytes, 3 * solver) << "eulersolver's peak: " << solver << " KB";
@@ -140,7 +134,7 @@ TEST(DrawOutput, MemoryAndTheNarrationsLimitEndTheRunAtOnce) {
     std::string cycle = "200000\n";
     for (int v = 0; v < 200000; ++v) cycle += "v" + std::to_string(v) + " : v" + std::to_string((v + 1) % 200000) + "\n";
     directory.write("cycle.txt", cycle);
-    const DrawRun limited = runEulerdraw(directory, {"-T", "dot", "cycle.txt"}, [] {
+    const DrawRun limited = drawrun::run(directory, {"-T", "dot", "cycle.txt"}, [] {
       const rlimit memory{100 << 20, 100 << 20};
       setrlimit(RLIMIT_AS, &memory);
     });
@@ -148,7 +142,7 @@ TEST(DrawOutput, MemoryAndTheNarrationsLimitEndTheRunAtOnce) {
     EXPECT_EQ(limited.errors, "eulerdraw: out of memory\n");
   }
   if (!canRender()) return;
-  const DrawRun endless = runEulerdraw(directory, {"-T", "html", "/dev/stdin"}, [] {
+  const DrawRun endless = drawrun::run(directory, {"-T", "html", "/dev/stdin"}, [] {
     alarm(120);  // ends a run that reads on, with SIGALRM
     int lines[2];
     if (pipe(lines) != 0) _exit(127);
@@ -183,7 +177,7 @@ TEST(DrawOutput, AFileIsReplacedWholeOrLeftAsItWas) {
   // The DOT of stitches.txt is about 2 kB: a limit of 1 kB stops its writing part-way. eulerdraw
   // is not ended by SIGXFSZ; it says why.
   directory.write("picture.dot", old);
-  const DrawRun stopped = runEulerdraw(directory, {"stitches.txt", "-o", "picture.dot"}, [] {
+  const DrawRun stopped = drawrun::run(directory, {"stitches.txt", "-o", "picture.dot"}, [] {
     const rlimit limit{1024, 1024};
     setrlimit(RLIMIT_FSIZE, &limit);
   });
@@ -194,18 +188,18 @@ TEST(DrawOutput, AFileIsReplacedWholeOrLeftAsItWas) {
 
   // Replaced, the file keeps its mode; a new one has the mode of the umask.
   ASSERT_EQ(chmod(directory.file("picture.dot").c_str(), 0640), 0);
-  EXPECT_EQ(runEulerdraw(directory, {"stitches.txt", "-o", "picture.dot"}).status, 0);
+  EXPECT_EQ(drawrun::run(directory, {"stitches.txt", "-o", "picture.dot"}).status, 0);
   EXPECT_EQ(testsupport::readWholeFile(directory.file("picture.dot")),
             testsupport::readWholeFile(TEST_DATA_DIR "/stitches/eulerdraw.dot"));
   struct stat status {};
   ASSERT_EQ(stat(directory.file("picture.dot").c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0640u);
-  EXPECT_EQ(runEulerdraw(directory, {"stitches.txt", "-o", "new.dot"}, [] { umask(027); }).status, 0);
+  EXPECT_EQ(drawrun::run(directory, {"stitches.txt", "-o", "new.dot"}, [] { umask(027); }).status, 0);
   ASSERT_EQ(stat(directory.file("new.dot").c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0640u);
 
   // Something that is no regular file is written, not replaced.
-  EXPECT_EQ(runEulerdraw(directory, {"stitches.txt", "-o", "/dev/null"}).status, 0);
+  EXPECT_EQ(drawrun::run(directory, {"stitches.txt", "-o", "/dev/null"}).status, 0);
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
   EXPECT_EQ(leftOver(directory), std::vector<std::string>());
 }
@@ -244,7 +238,7 @@ TEST(DrawOutput, ALinkIsWrittenThroughAndKeptEvenWhereItLeadsNowhereYet) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.output);
-    const DrawRun run = runEulerdraw(directory, {"triangle.txt", "-o", row.output});
+    const DrawRun run = drawrun::run(directory, {"triangle.txt", "-o", row.output});
     EXPECT_EQ(run.status, row.status);
     EXPECT_EQ(run.errors, row.errors);
     if (!row.written.empty()) {
@@ -292,7 +286,7 @@ TEST(DrawOutput, BadOutputsAndTimeLimitsAreRefused) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.arguments.back());
-    const DrawRun run = runEulerdraw(directory, row.arguments);
+    const DrawRun run = drawrun::run(directory, row.arguments);
     EXPECT_EQ(run.status, row.status);
     EXPECT_EQ(run.errors, row.errors);
     if (row.status != 0) {
@@ -321,7 +315,7 @@ TEST(DrawOutput, ALayoutThatDiesEndsInAMessageAndLeavesTheOutputAlone) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.reason);
     for (const char* format : {"png", "html"}) {
-      const DrawRun run = runEulerdraw(directory, {"-T", format, "triangle.txt", "-o", "picture.png"},
+      const DrawRun run = drawrun::run(directory, {"-T", format, "triangle.txt", "-o", "picture.png"},
                                    [&] { setenv("EULERDRAW_TEST_KILL_LAYOUT", std::to_string(row.signal).c_str(), 1); });
       EXPECT_EQ(run.status, 1);
       EXPECT_EQ(run.errors, "eulerdraw: cannot draw triangle.txt: the layout (neato) failed: " + row.reason + "\n");
@@ -336,7 +330,7 @@ TEST(DrawOutput, ALayoutOverItsTimeIsEndedWithAdvice) {
   const testsupport::ScratchDirectory directory;
   directory.write("ring.txt", ring(5000, ""));  // circo takes more than ten minutes
   const auto start = std::chrono::steady_clock::now();
-  const DrawRun run = runEulerdraw(directory, {"-K", "circo", "-T", "svg", "--time-limit", "0.5", "ring.txt"});
+  const DrawRun run = drawrun::run(directory, {"-K", "circo", "-T", "svg", "--time-limit", "0.5", "ring.txt"});
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::minutes(2)) << "it ended";
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.errors,
@@ -350,7 +344,7 @@ TEST(DrawOutput, ABitmapOverThePixelLimitIsScaledDownToFit) {
   const testsupport::ScratchDirectory directory;
   // Twelve vertices with names of 300 bytes: about 11000 pixels square at the PNG's 96 dpi.
   directory.write("ring.txt", ring(12, std::string(300, 'x')));
-  const DrawRun run = runEulerdraw(directory, {"-T", "png", "ring.txt", "-o", "ring.png"});
+  const DrawRun run = drawrun::run(directory, {"-T", "png", "ring.txt", "-o", "ring.png"});
   EXPECT_EQ(run.status, 0);
   const std::string png = testsupport::readWholeFile(directory.file("ring.png"));
   ASSERT_GE(png.size(), 24u);

@@ -78,9 +78,6 @@ bool within(double seconds, Condition condition) {
   return true;
 }
 
-pid_t startEulerdraw(const testsupport::ScratchDirectory& directory, const std::vector<std::string>& arguments) {
-  return drawrun::start(directory, arguments);
-}
 
 // Waits for eulerdraw: its exit status, or 128 + the signal that ended it.
 int statusOf(pid_t eulerdraw) {
@@ -115,7 +112,7 @@ struct LongLayout {
   pid_t eulerdraw = -1, layout = -1;
 
   LongLayout(const testsupport::ScratchDirectory& directory, const std::string& timeLimit) {
-    eulerdraw = startEulerdraw(directory, {"-K", "circo", "-T", "svg", "--time-limit", timeLimit, "ring.txt", "-o", "ring.svg"});
+    eulerdraw = drawrun::start(directory, {"-K", "circo", "-T", "svg", "--time-limit", timeLimit, "ring.txt", "-o", "ring.svg"});
     within(60, [&] {
       const std::vector<pid_t> children = runningChildrenOf(eulerdraw);
       if (!children.empty()) layout = children.front();
@@ -184,7 +181,7 @@ TEST(DrawProcess, ASignalInTheMiddleOfTheWriteLeavesNoTemporaryFile) {
     for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
       directory.write("ring.dot", old);
       for (const std::string& name : temporaryFiles(directory)) fs::remove(directory.file(name));
-      const pid_t eulerdraw = startEulerdraw(directory, {"ring.txt", "-o", "ring.dot"});
+      const pid_t eulerdraw = drawrun::start(directory, {"ring.txt", "-o", "ring.dot"});
       within(60, [&] { return !temporaryFiles(directory).empty() || ended(eulerdraw); });
       const bool writing = !temporaryFiles(directory).empty() && kill(eulerdraw, signal) == 0;
       const int status = statusOf(eulerdraw);
@@ -207,7 +204,7 @@ TEST(DrawProcess, ALayoutOutOfTimeIsGivenAdviceThatHolds) {
   const std::string ending = ", and -T dot writes the graph without a layout\n";
   for (const char* engine : {"neato", "sfdp", "fdp", "circo"}) {
     SCOPED_TRACE(engine);
-    const pid_t eulerdraw = startEulerdraw(directory, {"-K", engine, "-T", "svg", "--time-limit", "0.001", "ring.txt"});
+    const pid_t eulerdraw = drawrun::start(directory, {"-K", engine, "-T", "svg", "--time-limit", "0.001", "ring.txt"});
     EXPECT_EQ(statusOf(eulerdraw), 1);
     const bool fastest = std::string(engine) == "neato" || std::string(engine) == "sfdp";
     EXPECT_EQ(testsupport::readWholeFile(directory.file("stderr")),
