@@ -429,7 +429,7 @@ class PageInChromium(unittest.TestCase):
         self.browser.find_element(By.ID, "next").click()
         self.assertEqual(self.address(), "#step=3")
         # A control's name holds the text it shows, and the narration's box scrolls from the keyboard.
-        self.assertEqual(self.browser.find_element(By.ID, "zoomreset").accessible_name, "Whole drawing (0)")
+        self.assertEqual(self.browser.find_element(By.ID, "zoomreset").accessible_name, "0: the whole drawing")
         self.open("stitches", 2)
         narration = self.browser.find_element(By.ID, "narration")
         self.assertEqual(narration.get_attribute("tabindex"), "0")
