@@ -238,13 +238,23 @@ unsigned LineTokenizer::finish() {
     inQuote = false;
   }
   if (state != State::between && !full()) store();
-  // The bytes have stopped moving: the views can be made.
+  return completed();
+}
+
+// The bytes of the completed tokens stay where they are until the next piece is taken.
+unsigned LineTokenizer::completed() {
   std::size_t start = 0;
   for (unsigned k = 0; k < stored; ++k) {
     out.views[k] = std::string_view(out.bytes.data() + start, out.ends[k] - start);
     start = out.ends[k];
   }
   return stored;
+}
+
+void LineTokenizer::forgetCompleted() {
+  if (stored == 0) return;
+  out.bytes.dropFront(out.ends[stored - 1]);
+  stored = 0;
 }
 
 unsigned tokenize(const char* line, std::string tokenArray[], unsigned capacity) {

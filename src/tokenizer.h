@@ -51,6 +51,13 @@ class LineTokenizer {
   bool full() const { return stored == capacity; }
   /// Ends the line: closes the token being built and returns the number of tokens stored.
   unsigned finish();
+  /// Makes the tokens completed so far readable in the store, as finish() does, and returns how
+  /// many there are; the token being cut stays open.
+  unsigned completed();
+  /// Drops the completed tokens from the store, keeping the token being cut. A store of a few
+  /// tokens so cuts a line of any number of them, given pieces shorter than its capacity, each
+  /// followed by completed() and forgetCompleted(): no piece can then fill it.
+  void forgetCompleted();
 
  private:
   enum class State { between, plain, quoted };

@@ -1,0 +1,3 @@
+#include "eulercheck.h"
+
+int main(int argc, char** argv) { return eulercheckMain(argc, argv); }
