@@ -16,11 +16,11 @@ struct CheckRun {
   int status;
 };
 
-// Runs the real eulercheck in tests/data/swiss with `arguments`, standard input from stdin.txt.
+// Runs the real eulercheck in tests/data/swiss with `arguments`, standard input from answers/stdin.txt.
 CheckRun runEulercheck(const std::string& arguments) {
   testsupport::ScratchDirectory scratch;
   const std::string command = "cd '" + testsupport::fixturePath("swiss") + "' && '" EULERCHECK_PROGRAM "' " + arguments +
-                              " < stdin.txt > '" + scratch.file("output") + "' 2> '" + scratch.file("errors") + "'";
+                              " < answers/stdin.txt > '" + scratch.file("output") + "' 2> '" + scratch.file("errors") + "'";
   const int status = std::system(command.c_str());
   return CheckRun{testsupport::readWholeFile(scratch.file("output")), testsupport::readWholeFile(scratch.file("errors")),
                   WIFEXITED(status) ? WEXITSTATUS(status) : -1};
@@ -30,15 +30,16 @@ CheckRun runEulercheck(const std::string& arguments) {
 // and a file that is not there among them, which makes the status 2.
 TEST(EulercheckProgram, MarksAClassOfAnswersInOneCommand) {
   const CheckRun run = runEulercheck(
-      "swiss.txt right.txt lines.txt unquoted.txt noedge.txt parallel.txt loop.txt open.txt unused.txt empty.txt "
-      "zero.txt latin1.txt missing.txt -");
+      "swiss.txt answers/right.txt answers/lines.txt answers/unquoted.txt answers/noedge.txt answers/parallel.txt "
+      "answers/loop.txt answers/open.txt answers/unused.txt answers/empty.txt answers/zero.txt answers/latin1.txt "
+      "answers/missing.txt -");
   EXPECT_EQ(run.output, testsupport::readFixture("swiss/eulercheck.out"));
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.status, 2);
 }
 
 TEST(EulercheckProgram, AcceptsTrailsWhenAsked) {
-  const CheckRun run = runEulercheck("--trail swiss.txt open.txt right.txt");
+  const CheckRun run = runEulercheck("--trail swiss.txt answers/open.txt answers/right.txt");
   EXPECT_EQ(run.output, testsupport::readFixture("swiss/trail.out"));
   EXPECT_EQ(run.status, 1);
 }
@@ -53,16 +54,17 @@ TEST(EulercheckProgram, ExitStatusSaysWhetherEveryAnswerIsRight) {
   };
   const std::string koenigsberg = std::string(EXAMPLES_DIR) + "/koenigsberg.txt";
   const std::vector<StatusCase> cases = {
-      {"all right", "swiss.txt right.txt -- -", "right.txt: an Euler circuit\n-: an Euler circuit\n", "", 0},
-      {"one wrong", "swiss.txt right.txt open.txt",
-       "right.txt: an Euler circuit\nopen.txt: not an Euler circuit: it ends at Bern, not at \"Zürich\" where it began\n", "", 1},
-      {"a graph without an Euler circuit", "'" + koenigsberg + "' right.txt",
-       "right.txt: the graph has no Euler circuit: 4 vertices have odd degree: Kneiphof (degree 5), North (degree 3), "
+      {"all right", "swiss.txt answers/right.txt -- -", "answers/right.txt: an Euler circuit\n-: an Euler circuit\n", "", 0},
+      {"one wrong", "swiss.txt answers/right.txt answers/open.txt",
+       "answers/right.txt: an Euler circuit\n"
+       "answers/open.txt: not an Euler circuit: it ends at Bern, not at \"Zürich\" where it began\n", "", 1},
+      {"a graph without an Euler circuit", "'" + koenigsberg + "' answers/right.txt",
+       "answers/right.txt: the graph has no Euler circuit: 4 vertices have odd degree: Kneiphof (degree 5), North (degree 3), "
        "South (degree 3), East (degree 3)\n", "", 1},
-      {"a graph file that is not there", "nothere.txt right.txt", "",
+      {"a graph file that is not there", "nothere.txt answers/right.txt", "",
        "eulercheck: cannot open nothere.txt: No such file or directory\n", 2},
       {"no answer", "swiss.txt", "", "eulercheck: no answer given\nUsage: eulercheck [--trail] [--] GRAPH ANSWER...\n", 2},
-      {"an unknown option", "-t swiss.txt right.txt", "",
+      {"an unknown option", "-t swiss.txt answers/right.txt", "",
        "eulercheck: unknown option -t\nUsage: eulercheck [--trail] [--] GRAPH ANSWER...\n", 2},
   };
   for (const StatusCase& row : cases) {

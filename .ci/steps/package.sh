@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the Debian package in a build directory of its own and checks it: both programs, their
+# Builds the Debian package in a build directory of its own and checks it: the three programs, their
 # manual pages and the licence (as Debian's copyright file) are where `cmake --install` puts them,
 # the package depends on Graphviz's libraries, the packed programs run, and the manual pages show
 # the package's version.
@@ -14,7 +14,7 @@ package=$(ls build-package/eulersolver_*.deb)
 contents=$(dpkg-deb -c "$package")
 echo "$contents"
 for file in ./usr/bin/eulersolver ./usr/share/man/man1/eulersolver.1 ./usr/share/doc/eulersolver/copyright \
-  ./usr/bin/eulerdraw ./usr/share/man/man1/eulerdraw.1; do
+  ./usr/bin/eulerdraw ./usr/share/man/man1/eulerdraw.1 ./usr/bin/eulercheck ./usr/share/man/man1/eulercheck.1; do
   if ! grep -q " $file\$" <<< "$contents"; then
     echo "error: $package lacks $file" >&2
     exit 1
@@ -37,11 +37,13 @@ cmp LICENSE "$unpacked/usr/share/doc/eulersolver/copyright"
 (cd examples && printf 'stitches.txt\n' | "$unpacked/usr/bin/eulersolver") | diff tests/data/stitches/session.out -
 (cd examples && "$unpacked/usr/bin/eulerdraw" stitches.txt) | diff tests/data/stitches/eulerdraw.dot -
 "$unpacked/usr/bin/eulerdraw" -T svg examples/stitches.txt > /dev/null
+[ "$(cd tests/data/swiss && "$unpacked/usr/bin/eulercheck" swiss.txt answers/right.txt)" = \
+  "answers/right.txt: an Euler circuit" ]
 echo "the packed programs run"
 
 # The manual pages name the version of the package; all come from the project's version.
 version=$(dpkg-deb -f "$package" Version)
-for program in eulersolver eulerdraw; do
+for program in eulersolver eulerdraw eulercheck; do
   if ! grep -q "^\.TH .*\"$program $version\"" "$unpacked/usr/share/man/man1/$program.1"; then
     echo "error: the packed manual page of $program does not name version $version" >&2
     exit 1

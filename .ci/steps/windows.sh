@@ -37,6 +37,7 @@ grep -q 'eulerdraw is built for DOT output only' "$build/configure.log" ||
 cmake --build --preset windows -j
 solver="$build/eulersolver.exe"
 draw="$build/draw/eulerdraw.exe"
+check="$build/eulercheck.exe"
 
 fail() {
   echo "error: $*" >&2
@@ -44,7 +45,7 @@ fail() {
 }
 
 echo "-- linked statically: nothing but Windows' own DLLs"
-for program in "$solver" "$draw"; do
+for program in "$solver" "$draw" "$check"; do
   dlls=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^\tDLL Name: //p' | sort -u | tr '\n' ' ')
   for dll in $dlls; do
     case "$dll" in
@@ -244,6 +245,21 @@ status=0
   fail "eulerdraw.exe -o onto the positions file Zürich.pos: status $status, '$(cat "$scratch/utf8.errors")'"
 echo "Zürich.txt and Zürich.pos read, Zürich.dot written"
 
+echo "-- eulercheck.exe: a class's answers, byte for byte with Linux and reviewed, the status too"
+answers=$(cd tests/data/swiss && ls answers/*.txt | grep -v stdin.txt | tr '\n' ' ')
+for run in linux windows; do
+  [ "$run" = linux ] && program=("$native/eulercheck") || program=(wine "$check")
+  status=0
+  # shellcheck disable=SC2086 # the answers' names hold no blanks
+  (cd tests/data/swiss && "${program[@]}" swiss.txt $answers answers/missing.txt - < answers/stdin.txt) \
+    > "$scratch/check.$run" 2>&1 || status=$?
+  echo "status $status" >> "$scratch/check.$run"
+done
+cmp "$scratch/check.linux" "$scratch/check.windows" || fail "eulercheck.exe differs from Linux's eulercheck"
+grep -q '^answers/right.txt: an Euler circuit$' "$scratch/check.windows" && grep -qx 'status 2' "$scratch/check.windows" ||
+  fail "eulercheck.exe did not judge the answers: $(cat "$scratch/check.windows")"
+echo "$(grep -c ': ' "$scratch/check.windows") answers judged, as on Linux"
+
 echo "-- the Windows zip"
 rm -f "$build"/eulersolver-*.zip
 (cd "$build" && cpack -G ZIP > /dev/null)
@@ -253,7 +269,7 @@ rm -rf "$scratch/zip" && mkdir -p "$scratch/zip"
 top=$(ls "$scratch/zip")
 contents=$(cd "$scratch/zip/$top" && find . -type f | sort)
 echo "$contents"
-for file in ./eulersolver.exe ./eulerdraw.exe ./README.md ./LICENSE ./examples/stitches.txt; do
+for file in ./eulersolver.exe ./eulerdraw.exe ./eulercheck.exe ./README.md ./LICENSE ./examples/stitches.txt; do
   grep -qx "$file" <<< "$contents" || fail "$zip lacks $file"
 done
 [ "$(grep -c '^./examples/.*\.txt$' <<< "$contents")" = "$(ls examples/*.txt | wc -l)" ] || fail "$zip lacks examples"
