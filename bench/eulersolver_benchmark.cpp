@@ -1,5 +1,6 @@
 // Benchmarks of the three stages of the program on generated graphs of 10^3 to 10^6 edges:
-// tokenizing the adjacency lines, reading with verification, and the search. The graph is read
+// tokenizing the adjacency lines, reading with verification, and the search; and of eulercheck
+// judging the circuit found. The graph is read
 // from a file, as the program reads it. The narration goes to a stream that discards it, flushed
 // after every line as the program does, so what is measured is the program's own work; the cost
 // of writing the narration is measured by bench/scale.sh.
@@ -21,6 +22,7 @@
 
 #include <unistd.h>
 
+#include "answercheck.h"
 #include "eulersolver.h"
 #include "graphreader.h"
 #include "graphs.h"
@@ -120,6 +122,30 @@ void readingWithVerification(benchmark::State& state, const std::string& family)
   state.counters["output_bytes"] = static_cast<double>(discarded.bytes()) / static_cast<double>(state.iterations());
 }
 
+// eulercheck's work on the graph and the circuit that the search finds in it, a name a line: the
+// graph read without a word, its edges counted into the multiset, and the circuit judged.
+void checking(benchmark::State& state, const std::string& family) {
+  const GeneratedGraph& graph = generated(family, static_cast<std::size_t>(state.range(0)));
+  std::string answer;
+  {
+    Narration silent(NarrationSink::nothing());
+    EulerSolver solver(silent);
+    Circuit circuit;
+    solver.solveGraphFile(graph.path, circuit);
+    for (const VertexName& name : circuit) answer.append(name).push_back('\n');
+  }
+  for (auto _ : state) {
+    Narration silent(NarrationSink::nothing());
+    EulerSolver solver(silent);
+    solver.readGraphFile(graph.path);
+    AnswerCheck check(solver, false);
+    std::istringstream answerFile(answer);
+    BufferedInput input(answerFile, 1 << 16);
+    benchmark::DoNotOptimize(check.judge(input).right);
+  }
+  reportRates(state, graph);
+}
+
 void search(benchmark::State& state, const std::string& family) {
   const GeneratedGraph& graph = generated(family, static_cast<std::size_t>(state.range(0)));
   DiscardingBuffer discarded;
@@ -197,7 +223,8 @@ int main(int argc, char** argv) {
       ->Unit(benchmark::kMillisecond);
   const char* const families[] = {"cycle", "hub", "random", "torus", "oneway"};
   const std::pair<const char*, void (*)(benchmark::State&, const std::string&)> stages[] = {
-      {"Tokenize", tokenizing}, {"ReadAndVerify", readingWithVerification}, {"Search", search}};
+      {"Tokenize", tokenizing}, {"ReadAndVerify", readingWithVerification}, {"Search", search},
+      {"Check", checking}};
   for (const auto& [stage, measure] : stages) {
     for (const std::string family : families) {
       benchmark::RegisterBenchmark((std::string(stage) + "/" + family).c_str(), measure, family)

@@ -61,59 +61,88 @@ class Parts {
 
 }  // namespace
 
-// The table of pairs is grown at half full, so that a lookup steps over few places.
-std::size_t EdgeMultiset::placeOf(std::uint64_t pair) const {
-  char bytes[sizeof pair];
-  std::memcpy(bytes, &pair, sizeof pair);
+std::uint64_t EdgeMultiset::hashOf(std::uint64_t ends) {
+  char bytes[sizeof ends];
+  std::memcpy(bytes, &ends, sizeof ends);
+  return hashName(std::string_view(bytes, sizeof bytes), HashKey::ofThisProcess());
+}
+
+// The table is kept at most half full, so that a lookup steps over few places.
+std::size_t EdgeMultiset::placeOf(std::uint64_t ends, std::uint64_t hash) const {
   const std::size_t mask = places.size() - 1;
-  std::size_t place = hashName(std::string_view(bytes, sizeof bytes), HashKey::ofThisProcess()) & mask;
-  while (places[place] != 0 && pairOf(distinct[places[place] - 1].low, distinct[places[place] - 1].high) != pair) {
-    place = (place + 1) & mask;
-  }
+  std::size_t place = hash & mask;
+  while (places[place].order != none && places[place].ends != ends) place = (place + 1) & mask;
   return place;
 }
 
-void EdgeMultiset::grow() {
-  places.assign(std::max<std::size_t>(64, places.size() * 2), 0);
-  for (std::size_t edge = 0; edge < distinct.size(); ++edge) {
-    places[placeOf(pairOf(distinct[edge].low, distinct[edge].high))] = static_cast<std::uint32_t>(edge + 1);
+void EdgeMultiset::growTo(std::size_t placeCount) {
+  std::vector<Pair> old(placeCount);
+  old.swap(places);
+  for (const Pair& pair : old) {
+    if (pair.order != none) places[placeOf(pair.ends, hashOf(pair.ends))] = pair;
   }
+}
+
+void EdgeMultiset::reserve(std::size_t pairs) {
+  std::size_t placeCount = 64;
+  while (placeCount < pairs * 2) placeCount *= 2;
+  if (placeCount > places.size()) growTo(placeCount);
 }
 
 void EdgeMultiset::addEntry(VertexId owner, VertexId neighbor) {
-  if ((distinct.size() + 1) * 2 > places.size()) grow();
-  const std::size_t place = placeOf(pairOf(owner, neighbor));
-  if (places[place] == 0) {
-    distinct.push_back(Edge{std::min(owner, neighbor), std::max(owner, neighbor), 0});
-    fromLow.push_back(0);
-    fromHigh.push_back(0);
-    places[place] = static_cast<std::uint32_t>(distinct.size());
+  if (pendingCount == entriesAhead) {
+    lookUp(pending[pendingFrom]);
+    pendingFrom = (pendingFrom + 1) % entriesAhead;
+    --pendingCount;
   }
-  const std::uint32_t edge = places[place] - 1;
-  ++(owner == distinct[edge].low ? fromLow : fromHigh)[edge];
+  const std::uint64_t ends = pairOf(owner, neighbor);
+  const Pending entry{ends, hashOf(ends), owner <= neighbor};
+  if (!places.empty()) __builtin_prefetch(&places[entry.hash & (places.size() - 1)]);
+  pending[(pendingFrom + pendingCount++) % entriesAhead] = entry;
 }
 
-std::uint32_t EdgeMultiset::finish() {
-  std::uint32_t disagreeing = noEdge;
+void EdgeMultiset::lookUp(const Pending& entry) {
+  if ((ordered.size() + 1) * 2 > places.size()) reserve(ordered.size() + 1);
+  Pair& pair = places[placeOf(entry.ends, entry.hash)];
+  if (pair.order == none) {
+    pair.ends = entry.ends;
+    pair.order = static_cast<std::uint32_t>(ordered.size());
+    ordered.push_back(entry.ends);
+  }
+  ++(entry.atLow ? pair.atLow : pair.atHigh);
+}
+
+const EdgeMultiset::Pair* EdgeMultiset::finish() {
+  for (; pendingCount > 0; --pendingCount, pendingFrom = (pendingFrom + 1) % entriesAhead) lookUp(pending[pendingFrom]);
+  const Pair* disagreeing = nullptr;
   edgeTotal = 0;
-  for (std::uint32_t edge = 0; edge < distinct.size(); ++edge) {
-    const bool loop = distinct[edge].low == distinct[edge].high;
-    distinct[edge].times = loop ? fromLow[edge] / 2 : std::min(fromLow[edge], fromHigh[edge]);
-    const bool agree = loop ? fromLow[edge] % 2 == 0 : fromLow[edge] == fromHigh[edge];
-    if (!agree && disagreeing == noEdge) disagreeing = edge;
-    edgeTotal += distinct[edge].times;
+  for (const Pair& pair : places) {
+    if (pair.order == none) continue;
+    edgeTotal += pair.times();
+    if (!pair.agree() && (disagreeing == nullptr || pair.order < disagreeing->order)) disagreeing = &pair;
   }
   return disagreeing;
 }
 
-std::uint32_t EdgeMultiset::find(VertexId u, VertexId v) const {
-  if (places.empty()) return noEdge;
-  const std::uint32_t found = places[placeOf(pairOf(u, v))];
-  return found == 0 ? noEdge : found - 1;
+EdgeMultiset::Pair* EdgeMultiset::find(VertexId u, VertexId v) {
+  if (places.empty()) return nullptr;
+  const std::uint64_t ends = pairOf(u, v);
+  Pair& pair = places[placeOf(ends, hashOf(ends))];
+  return pair.order == none ? nullptr : &pair;
+}
+
+void EdgeMultiset::clearUses() {
+  for (Pair& pair : places) pair.used = 0;
 }
 
 AnswerCheck::AnswerCheck(const EulerSolver& solver, bool acceptTrails)
     : solver(solver), names(solver.AdjacencyInfo.names()), acceptTrails(acceptTrails), isVertex(names.size(), 0) {
+  // Each edge stands in two lists, or twice in one.
+  std::size_t entries = 0;
+  for (std::size_t position = 0; position < solver.Vertices.size(); ++position) {
+    entries += solver.AdjacencyInfo.degree(solver.Vertices.idAt(position));
+  }
+  edges.reserve(entries / 2);
   for (std::size_t position = 0; position < solver.Vertices.size(); ++position) {
     const VertexId vertex = solver.Vertices.idAt(position);
     isVertex[vertex] = 1;
@@ -125,15 +154,14 @@ AnswerCheck::AnswerCheck(const EulerSolver& solver, bool acceptTrails)
 
 std::string AnswerCheck::shown(VertexId id) const { return escaping::shownName(names.nameOf(id)); }
 
-std::string AnswerCheck::edgeName(std::uint32_t edge) const {
-  const EdgeMultiset::Edge& ends = edges.edges()[edge];
-  return shown(ends.low) + "-" + shown(ends.high);
+std::string AnswerCheck::edgeName(std::uint64_t ends) const {
+  return shown(static_cast<VertexId>(ends >> 32)) + "-" + shown(static_cast<VertexId>(ends));
 }
 
 std::string AnswerCheck::findGraphFault() const {
   if (edges.total() == 0) return "it has no edges";
   std::string fault = oddDegreeFault();
-  if (fault.empty() && disagreeing != EdgeMultiset::noEdge) fault = listsFault(disagreeing);
+  if (fault.empty() && disagreeing != nullptr) fault = listsFault(*disagreeing);
   if (fault.empty()) fault = partsFault();
   return fault;
 }
@@ -155,21 +183,18 @@ std::string AnswerCheck::oddDegreeFault() const {
   return counted(odd, "vertex has", "vertices have") + " odd degree: " + named;
 }
 
-std::string AnswerCheck::listsFault(std::uint32_t edge) const {
-  const EdgeMultiset::Edge& ends = edges.edges()[edge];
-  if (ends.low == ends.high) {
-    return shown(ends.low) + " lists itself " + times(edges.entriesAtLow(edge)) + ", and a loop is listed twice";
-  }
-  return shown(ends.low) + " lists " + shown(ends.high) + " " + times(edges.entriesAtLow(edge)) + " but " +
-         shown(ends.high) + " lists " + shown(ends.low) + " " + times(edges.entriesAtHigh(edge));
+std::string AnswerCheck::listsFault(const EdgeMultiset::Pair& pair) const {
+  if (pair.loop()) return shown(pair.low()) + " lists itself " + times(pair.atLow) + ", and a loop is listed twice";
+  return shown(pair.low()) + " lists " + shown(pair.high()) + " " + times(pair.atLow) + " but " + shown(pair.high()) +
+         " lists " + shown(pair.low()) + " " + times(pair.atHigh);
 }
 
 // Each part is named by its first vertex in the order of the file.
 std::string AnswerCheck::partsFault() const {
   Parts parts(names.size());
-  for (const EdgeMultiset::Edge& edge : edges.edges()) {
-    if (edge.times > 0) parts.join(edge.low, edge.high);
-  }
+  edges.forEachPair([&](const EdgeMultiset::Pair& pair) {
+    if (pair.times() > 0) parts.join(pair.low(), pair.high());
+  });
   std::vector<char> counted(names.size(), 0);
   std::uint64_t partCount = 0;
   std::string named;
@@ -190,9 +215,11 @@ std::string AnswerCheck::unusedEdges(std::uint64_t used) const {
   const std::uint64_t unused = edges.total() - used;
   std::string named;
   std::uint64_t listed = 0;
-  for (std::uint32_t edge = 0; edge < edges.edges().size() && listed < namedAtMost; ++edge) {
-    for (std::uint32_t left = edges.edges()[edge].times - timesUsed[edge]; left > 0 && listed < namedAtMost; --left) {
-      named += (listed++ > 0 ? ", " : "") + edgeName(edge);
+  for (std::size_t k = 0; k < edges.inOrder().size() && listed < namedAtMost; ++k) {
+    const std::uint64_t ends = edges.inOrder()[k];
+    const EdgeMultiset::Pair& pair = *edges.find(static_cast<VertexId>(ends >> 32), static_cast<VertexId>(ends));
+    for (std::uint32_t left = pair.times() - pair.used; left > 0 && listed < namedAtMost; --left) {
+      named += (listed++ > 0 ? ", " : "") + edgeName(ends);
     }
   }
   if (unused > namedAtMost) named += ", ...";
@@ -200,15 +227,15 @@ std::string AnswerCheck::unusedEdges(std::uint64_t used) const {
 }
 
 std::string AnswerCheck::stepFault(std::uint64_t step, VertexId from, VertexId to) {
-  const std::string where = "step " + std::to_string(step) + ", from " + shown(from) + " to " + shown(to) + ", ";
-  const std::uint32_t edge = edges.find(from, to);
-  if (edge == EdgeMultiset::noEdge) return where + "is not an edge of the graph";
-  const std::uint32_t times = edges.edges()[edge].times;
-  if (timesUsed[edge] < times) {
-    ++timesUsed[edge];
+  EdgeMultiset::Pair* const pair = edges.find(from, to);
+  if (pair != nullptr && pair->used < pair->times()) {
+    ++pair->used;
     return "";
   }
-  const std::string taken = from == to ? "the loop at " + shown(from) : "the edge " + edgeName(edge);
+  const std::string where = "step " + std::to_string(step) + ", from " + shown(from) + " to " + shown(to) + ", ";
+  if (pair == nullptr) return where + "is not an edge of the graph";
+  const std::uint32_t times = pair->times();
+  const std::string taken = from == to ? "the loop at " + shown(from) : "the edge " + edgeName(pair->ends);
   return where + "takes " + taken + " a " + ordinal(std::uint64_t{times} + 1) + " time; the graph has it " + ::times(times);
 }
 
@@ -218,7 +245,7 @@ AnswerVerdict AnswerCheck::judge(BufferedInput& answer) {
   verdict.fault = graphProblem;
   verdict.graphFault = !graphProblem.empty();
   if (verdict.graphFault) return verdict;
-  timesUsed.assign(edges.edges().size(), 0);
+  edges.clearUses();
   WalkReader walk(answer);
   std::string_view name;
   std::uint64_t count = 0;

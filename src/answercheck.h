@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,39 +22,70 @@ struct AnswerVerdict {
 
 /// The edges of a graph as a multiset: each pair of ends with the number of times the graph has
 /// an edge between them, looked up by a keyed hash of the pair, so that no list is looked
-/// through. The distinct edges keep the order in which the lists first name them.
+/// through. A lookup reads one place of the table: the pair, its counts and its uses are kept
+/// together there.
 class EdgeMultiset {
  public:
-  static constexpr std::uint32_t noEdge = 0xFFFFFFFFu;
-  struct Edge {
-    VertexId low;          ///< the end with the smaller id
-    VertexId high;         ///< the other end, the same for a loop
-    std::uint32_t times;   ///< how many edges join them
+  static constexpr std::uint32_t none = 0xFFFFFFFFu;
+  /// A pair of ends that the lists name, with what is counted of it.
+  struct Pair {
+    std::uint64_t ends = 0;        ///< the low end's id in the high half, the high end's in the low
+    std::uint32_t atLow = 0;       ///< its entries in the low end's list (all of a loop's)
+    std::uint32_t atHigh = 0;      ///< its entries in the high end's list
+    std::uint32_t used = 0;        ///< the edges between them that the walk being judged used
+    std::uint32_t order = none;    ///< its place among the pairs in the order the lists name them
+    VertexId low() const { return static_cast<VertexId>(ends >> 32); }
+    VertexId high() const { return static_cast<VertexId>(ends); }
+    bool loop() const { return low() == high(); }
+    /// The edges between them: as many as both lists agree on, a loop half its entries.
+    std::uint32_t times() const { return loop() ? atLow / 2 : std::min(atLow, atHigh); }
+    /// Whether the two lists agree on the edges between them.
+    bool agree() const { return loop() ? atLow % 2 == 0 : atLow == atHigh; }
   };
 
+  /// Makes room for `pairs` distinct pairs, so that the table need not grow until then.
+  void reserve(std::size_t pairs);
   /// Counts an entry of `neighbor` in the list of `owner`.
   void addEntry(VertexId owner, VertexId neighbor);
-  /// Ends the counting: each pair gets as many edges as both its lists agree on, a loop half
-  /// its entries. Returns the first pair whose lists disagree, or noEdge.
-  std::uint32_t finish();
+  /// Ends the counting. Returns the first pair, in order, whose lists disagree, or null.
+  const Pair* finish();
 
-  /// The edge between `u` and `v`, or noEdge.
-  std::uint32_t find(VertexId u, VertexId v) const;
-  const std::vector<Edge>& edges() const { return distinct; }
-  /// The number of entries of `edge` in the lists of its low and of its high end.
-  std::uint32_t entriesAtLow(std::uint32_t edge) const { return fromLow[edge]; }
-  std::uint32_t entriesAtHigh(std::uint32_t edge) const { return fromHigh[edge]; }
+  /// The pair of `u` and `v`, or null when the lists do not name it.
+  Pair* find(VertexId u, VertexId v);
+  const Pair* find(VertexId u, VertexId v) const { return const_cast<EdgeMultiset*>(this)->find(u, v); }
+  /// The ends of each pair, in the order in which the lists first name them.
+  const std::vector<std::uint64_t>& inOrder() const { return ordered; }
+  /// Calls visit(pair) for every pair, in no particular order.
+  template <typename Visit>
+  void forEachPair(Visit visit) const {
+    for (const Pair& pair : places) {
+      if (pair.order != none) visit(pair);
+    }
+  }
+  /// Forgets the uses of every pair.
+  void clearUses();
   /// The number of edges, parallel ones each counted.
   std::uint64_t total() const { return edgeTotal; }
 
  private:
-  std::size_t placeOf(std::uint64_t pair) const;
-  void grow();
+  // An entry counted but not yet looked up: its place is asked for first, and looked up a few
+  // entries later, so that the cache misses of the lookups overlap.
+  struct Pending {
+    std::uint64_t ends;
+    std::uint64_t hash;
+    bool atLow;
+  };
+  static constexpr std::size_t entriesAhead = 16;
 
-  std::vector<Edge> distinct;
-  std::vector<std::uint32_t> fromLow;   // entries of each pair in the low end's list
-  std::vector<std::uint32_t> fromHigh;  // in the high end's; a loop counts in fromLow only
-  std::vector<std::uint32_t> places;    // open-addressed by the hash of the pair: an edge + 1, or 0
+  static std::uint64_t hashOf(std::uint64_t ends);
+  std::size_t placeOf(std::uint64_t ends, std::uint64_t hash) const;
+  void growTo(std::size_t placeCount);
+  void lookUp(const Pending& entry);
+
+  std::vector<Pair> places;              // open-addressed by the keyed hash of the ends, at most half full
+  std::vector<std::uint64_t> ordered;
+  Pending pending[entriesAhead];         // a ring of the entries not yet looked up
+  std::size_t pendingFrom = 0, pendingCount = 0;
   std::uint64_t edgeTotal = 0;
 };
 
@@ -74,11 +106,11 @@ class AnswerCheck {
   std::string findGraphFault() const;
   std::string oddDegreeFault() const;
   std::string partsFault() const;
-  std::string listsFault(std::uint32_t edge) const;
+  std::string listsFault(const EdgeMultiset::Pair& pair) const;
   std::string unusedEdges(std::uint64_t used) const;
   std::string stepFault(std::uint64_t step, VertexId from, VertexId to);
   std::string walkEndFault(std::uint64_t nameCount, VertexId first, VertexId last) const;
-  std::string edgeName(std::uint32_t edge) const;
+  std::string edgeName(std::uint64_t ends) const;
   std::string shown(VertexId id) const;
 
   const EulerSolver& solver;
@@ -86,7 +118,6 @@ class AnswerCheck {
   bool acceptTrails;
   std::vector<char> isVertex;  // by id: a name of Vertices, which a walk may name
   EdgeMultiset edges;
-  std::uint32_t disagreeing = EdgeMultiset::noEdge;
-  std::vector<std::uint32_t> timesUsed;  // by edge, for the walk being judged
+  const EdgeMultiset::Pair* disagreeing = nullptr;
   std::string graphProblem;
 };
