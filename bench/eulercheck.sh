@@ -11,10 +11,10 @@ set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
-for tool in "$build/eulercheck" "$build/eulersolver" "$build/bench/writegraph"; do
-  [ -x "$tool" ] || { echo "missing $tool: build with cmake --build $build" >&2; exit 1; }
+# /usr/bin/time is Debian's package time; the rest come from building.
+for tool in "$build/eulercheck" "$build/eulersolver" "$build/bench/writegraph" /usr/bin/time; do
+  [ -x "$tool" ] || { echo "missing $tool (cmake --build $build makes the programs)" >&2; exit 1; }
 done
-[ -x /usr/bin/time ] || { echo "missing /usr/bin/time (Debian package time)" >&2; exit 1; }
 families="${FAMILIES:-cycle random torus hub}"
 edges="${EDGES:-1000000}"
 runs="${RUNS:-3}"
