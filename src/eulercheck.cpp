@@ -19,8 +19,8 @@ namespace {
 constexpr std::size_t answerBlock = 1 << 16;
 
 constexpr std::string_view usageLine = "Usage: eulercheck [--trail] [--] GRAPH ANSWER...\n";
-constexpr std::string_view usageText =
-    "Usage: eulercheck [--trail] [--] GRAPH ANSWER...\n"
+// What --help shows after the usage line.
+constexpr std::string_view helpText =
     "Checks whether each ANSWER is an Euler circuit of the graph in the graph file GRAPH, read\n"
     "as eulersolver reads it, and says so in one line per answer, or names the first thing\n"
     "wrong. An answer is a file of vertex names in the order of the walk, separated by white\n"
@@ -52,7 +52,8 @@ int readOptions(const std::vector<std::string>& arguments, Options& options) {
     } else if (argument == "--trail") {
       options.acceptTrails = true;
     } else if (argument == "--help") {
-      return platform::writeAll(platform::standardOutput, usageText.data(), usageText.size()) == 0 ? 0 : 2;
+      const std::string help = std::string(usageLine) + std::string(helpText);
+      return platform::writeAll(platform::standardOutput, help.data(), help.size()) == 0 ? 0 : 2;
     } else if (argument == "--version") {
       const std::string version = "eulercheck " EULERCHECK_VERSION "\n";
       return platform::writeAll(platform::standardOutput, version.data(), version.size()) == 0 ? 0 : 2;
