@@ -146,6 +146,7 @@ AnswerCheck::AnswerCheck(const EulerSolver& solver, bool acceptTrails)
   for (std::size_t position = 0; position < solver.Vertices.size(); ++position) {
     const VertexId vertex = solver.Vertices.idAt(position);
     isVertex[vertex] = 1;
+    longestName = std::max(longestName, names.nameOf(vertex).size());
     solver.AdjacencyInfo.forEachNeighbor(vertex, [&](VertexId neighbor) { edges.addEntry(vertex, neighbor); });
   }
   disagreeing = edges.finish();
@@ -246,7 +247,7 @@ AnswerVerdict AnswerCheck::judge(BufferedInput& answer) {
   verdict.graphFault = !graphProblem.empty();
   if (verdict.graphFault) return verdict;
   edges.clearUses();
-  WalkReader walk(answer);
+  WalkReader walk(answer, longestName);
   std::string_view name;
   std::uint64_t count = 0;
   VertexId first = 0, last = 0;

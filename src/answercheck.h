@@ -117,6 +117,7 @@ class AnswerCheck {
   const NameTable& names;
   bool acceptTrails;
   std::vector<char> isVertex;  // by id: a name of Vertices, which a walk may name
+  std::size_t longestName = 0;  // of the vertices' names
   EdgeMultiset edges;
   const EdgeMultiset::Pair* disagreeing = nullptr;
   std::string graphProblem;

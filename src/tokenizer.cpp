@@ -251,6 +251,11 @@ unsigned LineTokenizer::completed() {
   return stored;
 }
 
+std::string_view LineTokenizer::begun() const {
+  const std::size_t start = stored > 0 ? out.ends[stored - 1] : 0;
+  return std::string_view(out.bytes.data() + start, out.bytes.size() - start);
+}
+
 void LineTokenizer::forgetCompleted() {
   if (stored == 0) return;
   out.bytes.dropFront(out.ends[stored - 1]);

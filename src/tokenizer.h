@@ -58,6 +58,8 @@ class LineTokenizer {
   /// tokens so cuts a line of any number of them, given pieces shorter than its capacity, each
   /// followed by completed() and forgetCompleted(): no piece can then fill it.
   void forgetCompleted();
+  /// The bytes of the token being cut, as far as it is cut; valid until the next take().
+  std::string_view begun() const;
 
  private:
   enum class State { between, plain, quoted };

@@ -9,7 +9,8 @@ constexpr std::string_view rightArrow = "\xE2\x86\x92";  // U+2192, in UTF-8
 
 }  // namespace
 
-WalkReader::WalkReader(BufferedInput& answer) : in(answer) {}
+WalkReader::WalkReader(BufferedInput& answer, std::size_t longestName)
+    : in(answer), longestName(std::max(longestName + gluedArrowsAtMost * rightArrow.size(), alwaysWhole)) {}
 
 WalkReader::Next WalkReader::next(std::string_view& name) {
   for (;;) {
@@ -20,6 +21,13 @@ WalkReader::Next WalkReader::next(std::string_view& name) {
       return Next::name;
     }
     if (zeroSeen) return Next::zeroByte;
+    if (tooLong) {
+      // What follows the beginning of a name that no vertex has is never read.
+      name = tokenizer->begun();
+      tooLong = false;
+      ended = true;
+      return Next::name;
+    }
     if (!cutMore()) return Next::end;
   }
 }
@@ -67,6 +75,7 @@ bool WalkReader::cutMore() {
     lineOpen = false;
   } else {
     tokenCount = tokenizer->completed();
+    tooLong = tokenizer->begun().size() > longestName;
   }
   return true;
 }

@@ -32,8 +32,14 @@ struct AnswerCase {
   const char* graph;
   std::string answer;
   bool trail;
-  const char* expected;
+  std::string expected;
 };
+
+std::string repeated(const std::string& text, int times) {
+  std::string all;
+  for (int k = 0; k < times; ++k) all += text;
+  return all;
+}
 
 // A triangle a-b-c, with b-c listed at b alone, and a double edge a-d and a loop at d beside it.
 const char* const square = "4\na : b c d d\nb : a c\nc : a\nd : a a d d\n";
@@ -49,6 +55,9 @@ TEST(AnswerCheck, JudgesEachKindOfWalk) {
       {"the same walk backwards, over lines, with commas and arrows", square, "a -> d,\n→d→a - c ->\nb\r\n , a\n",
        false, "an Euler circuit"},
       {"arrows standing against the names", square, "a->b→c->a->d→d->a", false, "an Euler circuit"},
+      {"a name with many arrows against it", square, "a" + repeated("→", 64) + "b c a d d a", false, "an Euler circuit"},
+      {"a name longer than any vertex's, and what follows it unread", square, repeated("x", 2000) + " a b c a d d a",
+       false, "not an Euler circuit: name 1, " + repeated("x", 200) + "…, is not a vertex of the graph"},
       {"quoted UTF-8 names", quoted, "\"Zürich HB\" → \"Genève\" → \"Zürich HB\"", false, "an Euler circuit"},
       {"a quoted name written without its quotation marks", quoted, "Zürich HB", false,
        "not an Euler circuit: name 1, Z, is not a vertex of the graph"},
