@@ -253,7 +253,8 @@ AnswerVerdict AnswerCheck::judge(BufferedInput& answer) {
   VertexId first = 0, last = 0;
   for (WalkReader::Next next; (next = walk.next(name)) != WalkReader::Next::end;) {
     if (next == WalkReader::Next::zeroByte) {
-      verdict.fault = "a zero byte follows " + (count == 0 ? std::string("its beginning") : "name " + std::to_string(count)) +
+      verdict.fault = (count == 0 ? std::string("a zero byte comes before its first name")
+                                  : "a zero byte follows name " + std::to_string(count)) +
                       "; an answer is text";
       return verdict;
     }

@@ -78,6 +78,8 @@ TEST(AnswerCheck, JudgesEachKindOfWalk) {
       {"an empty answer", square, "", false, "not an Euler circuit: it names no vertex"},
       {"separators alone", square, " , -> → -\n\n", false, "not an Euler circuit: it names no vertex"},
       {"a zero byte", square, std::string("a b\0c", 5), false, "not an Euler circuit: a zero byte follows name 2; an answer is text"},
+      {"a zero byte first", square, std::string(" ,\0a", 4), false,
+       "not an Euler circuit: a zero byte comes before its first name; an answer is text"},
       {"a trail between the odd vertices", path, "a b c", true, "an Euler trail"},
       {"a trail that is not asked for", path, "a b c", false,
        "the graph has no Euler circuit: 2 vertices have odd degree: a (degree 1), c (degree 1)"},
