@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the build into a temporary prefix and runs the installed program on an example through a
 # pipe, as a user would after `cmake --install`; the manual page and the licence must be installed
-# beside it, and eulerdraw with its own manual page.
+# beside it, and eulerdraw and eulercheck with their own manual pages.
 # Arguments: the cmake program, the build directory, the source directory.
 set -eu
 cmake_program=$1
@@ -29,3 +29,9 @@ diff "$source_directory/tests/data/stitches/session.out" "$prefix/output"
 
 cmp "$build_directory/man/eulerdraw.1" "$prefix/share/man/man1/eulerdraw.1"
 (cd "$source_directory/examples" && "$prefix/bin/eulerdraw" stitches.txt) | diff "$source_directory/tests/data/stitches/eulerdraw.dot" -
+
+cmp "$build_directory/man/eulercheck.1" "$prefix/share/man/man1/eulercheck.1"
+(cd "$source_directory/tests/data/swiss" && "$prefix/bin/eulercheck" --trail swiss.txt answers/open.txt answers/right.txt > "$prefix/verdicts") ||
+  status=$?
+[ "$status" -eq 1 ] || { echo "the installed eulercheck exited with status $status, not 1" >&2; exit 1; }
+diff "$source_directory/tests/data/swiss/trail.out" "$prefix/verdicts"
