@@ -93,6 +93,10 @@ TEST(AnswerCheck, JudgesEachKindOfWalk) {
        "the graph has no Euler circuit: 1 vertex has odd degree: b (degree 1)"},
       {"lists that disagree with even degrees", "3\na : b b c c\nb : a c\nc : a a b a\n", "a b c a", false,
        "the graph has no Euler circuit: a lists b twice but b lists a once"},
+      {"a vertex that lists itself once, where the search counts its edges down to none", "2\nd d\nb : a\n", "d d",
+       false, "the graph has no Euler circuit: 3 vertices have odd degree: d (degree 1), b (degree 1), a (degree 1)"},
+      {"a loop listed three times among even degrees", "2\na : a a a b\nb : a b b b\n", "a a b a", false,
+       "the graph has no Euler circuit: a lists itself 3 times, and a loop is listed twice"},
       {"no edges", "2\na\nb\n", "a", false, "the graph has no Euler circuit: it has no edges"},
       {"an empty graph file", "", "a", false, "the graph has no Euler circuit: it has no edges"},
   };

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/../.."
 seconds="${FUZZ_SECONDS:-60}"
 cmake --preset fuzz > /dev/null
 cmake --build --preset fuzz -j
-targets=(tokenizer graphfile console)
+targets=(tokenizer graphfile console answer)
 
 # Absolute paths: the console target works in a directory of its own.
 build="$(pwd)/build-fuzz"
