@@ -46,8 +46,7 @@ std::vector<Candidate> candidatesFor(const std::string& first, int vertices, std
 
 // A laid-out graph as the geometry sees it, and how it was laid out.
 struct Laid {
-  graphvizcalls::LaidGraph* graph = nullptr;
-  geometry::Drawing drawing;
+  graphvizcalls::Layout layout;
   std::vector<geometry::Marks> marks;
   geometry::Counts counts;
   Candidate candidate;
@@ -55,38 +54,33 @@ struct Laid {
   double score() const { return 1000.0 * static_cast<double>(counts.misreadings()) + static_cast<double>(counts.crossings); }
 };
 
-bool layOut(const std::string& dot, const Candidate& candidate, Laid& laid) {
-  laid.graph = graphvizcalls::layOut(dot, candidate, laid.drawing);
-  if (laid.graph == nullptr) return false;
+bool layOut(const GraphAttributes& graph, const Candidate& candidate, Laid& laid) {
+  if (!graphvizcalls::layOut(graph, candidate, laid.layout)) return false;
   laid.candidate = candidate;
+  geometry::Drawing& drawing = laid.layout.drawing;
   // The curve runs from the tail, the vertex that the walk left, to the head.
-  for (geometry::Edge& drawn : laid.drawing.edges) {
+  for (geometry::Edge& drawn : drawing.edges) {
     if (drawn.curve.size() < 2) continue;
-    const geometry::Point tail = laid.drawing.vertices[drawn.tail].centre;
+    const geometry::Point tail = drawing.vertices[drawn.tail].centre;
     const auto far = [&](const geometry::Point& p) { return std::hypot(p.x - tail.x, p.y - tail.y); };
     if (far(drawn.curve.front()) > far(drawn.curve.back())) std::reverse(drawn.curve.begin(), drawn.curve.end());
   }
-  geometry::bendAroundVertices(laid.drawing);
-  laid.marks = geometry::placeMarks(laid.drawing);
-  laid.counts = geometry::count(laid.drawing, laid.marks);
+  geometry::bendAroundVertices(drawing);
+  laid.marks = geometry::placeMarks(drawing);
+  laid.counts = geometry::count(drawing, laid.marks);
   return true;
 }
 
-void release(Laid& laid) {
-  graphvizcalls::release(laid.graph);
-  laid.graph = nullptr;
-}
-
 // Each edge as the geometry left it, bent round vertices where it was, with its number where it
-// placed it. A numbered edge is drawn in two pieces, the second after the first, so that the first
-// ends in the arrowhead that Graphviz draws at the end of an edge's last piece: the arrowhead
-// points the way the walk took the edge.
+// placed it, by the graph's index. A numbered edge is drawn in two pieces, the second after the
+// first, so that the first ends in the arrowhead that Graphviz draws at the end of an edge's last
+// piece: the arrowhead points the way the walk took the edge.
 std::vector<graphvizcalls::DrawnEdge> drawnEdges(const Laid& laid) {
-  std::vector<graphvizcalls::DrawnEdge> edges(laid.drawing.edges.size());
+  std::vector<graphvizcalls::DrawnEdge> edges(laid.layout.edges.size());
   for (std::size_t e = 0; e < edges.size(); ++e) {
     const geometry::Marks& marks = laid.marks[e];
-    const std::vector<geometry::Point>& curve = laid.drawing.edges[e].curve;
-    graphvizcalls::DrawnEdge& drawn = edges[e];
+    const std::vector<geometry::Point>& curve = laid.layout.drawing.edges[e].curve;
+    graphvizcalls::DrawnEdge& drawn = edges[laid.layout.edges[e]];
     if (curve.size() < 4) continue;
     if (!marks.labelled) {
       drawn.pieces = {curve};
@@ -102,63 +96,52 @@ std::vector<graphvizcalls::DrawnEdge> drawnEdges(const Laid& laid) {
   return edges;
 }
 
-// Lays the graph out into `best`: with `layout` alone, or, when `search` is set and no vertex is
-// pinned, with each candidate in turn while the time allows, keeping the one with the fewest
-// misreadings and then crossings. Any layout has its straight edges bent round the vertices they
-// would pass over; where some still pass over one, a small graph is laid out once more with
-// Graphviz's routing.
-bool bestLayout(const std::string& dot, const std::string& layout, bool search, Laid& best) {
-  graphvizcalls::Shape shape;
-  if (!graphvizcalls::readShape(dot, shape)) return false;
-  const std::size_t edges = shape.edges;
+// Lays the graph out into `best`: with its own layout alone, or, when `search` is set and no
+// vertex is pinned, with each candidate in turn while the time allows, keeping the one with the
+// fewest misreadings and then crossings. Any layout has its straight edges bent round the
+// vertices they would pass over; where some still pass over one, a small graph is laid out once
+// more with Graphviz's routing.
+bool bestLayout(const GraphAttributes& graph, const std::string& layout, bool search, Laid& best) {
+  const std::size_t edges = graph.edges();
   // Vertices pinned by a positions file stay where they are only in the layout chosen for them.
-  if (!search || shape.pinned) return layOut(dot, {layout, "", false}, best);
-  // Each candidate is laid out and scored, then freed; the best is laid out once more at the end,
-  // so that the context has last laid out the graph it renders, as Graphviz expects.
+  if (!search || graph.pinned()) return layOut(graph, {layout, "", false}, best);
   bool found = false;
-  Candidate chosen;
-  double lowest = 0;
-  geometry::Counts counts;
   const auto tryOut = [&](const Candidate& candidate) {
     Laid laid;
-    if (!layOut(dot, candidate, laid)) return;
-    if (!found || laid.score() < lowest) {
+    if (!layOut(graph, candidate, laid)) return;
+    if (!found || laid.score() < best.score()) {
       found = true;
-      chosen = candidate;
-      lowest = laid.score();
-      counts = laid.counts;
+      best = std::move(laid);
     }
-    release(laid);
   };
-  for (const Candidate& candidate : candidatesFor(layout, shape.vertices, edges)) {
-    if (found && lowest == 0) break;
+  for (const Candidate& candidate : candidatesFor(layout, static_cast<int>(graph.vertices()), edges)) {
+    if (found && best.score() == 0) break;
     tryOut(candidate);
   }
   if (!found) return false;
   // Numbers that find no free place on a crowded layout may find one when it is spread out.
   for (const double spread : {1.4, 1.8}) {
-    if (counts.misreadings() == 0 || chosen.engine == "circo" || chosen.engine == "sfdp") break;
-    Candidate spreadOut = chosen;
+    if (best.counts.misreadings() == 0 || best.candidate.engine == "circo" || best.candidate.engine == "sfdp") break;
+    Candidate spreadOut = best.candidate;
     spreadOut.spread = spread;
     tryOut(spreadOut);
   }
   // Where straight edges of the best still pass over vertices, routing may take them round.
-  if (counts.edgesOverVertices > 0 && edges <= routeAtMost && chosen.engine != "sfdp") {
-    Candidate routed = chosen;
+  if (best.counts.edgesOverVertices > 0 && edges <= routeAtMost && best.candidate.engine != "sfdp") {
+    Candidate routed = best.candidate;
     routed.routed = true;
     tryOut(routed);
   }
-  return layOut(dot, chosen, best);
+  return true;
 }
 
-bool layOutAndRender(const std::string& dot, const std::string& layout, bool search, const std::string& format,
+bool layOutAndRender(const GraphAttributes& graph, const std::string& layout, bool search, const std::string& format,
                      std::string& output) {
   Laid laid;
-  if (!bestLayout(dot, layout, search, laid)) return false;
-  const bool rendered = graphvizcalls::render(laid.graph, drawnEdges(laid), geometry::bounds(laid.drawing),
-                                              "layout: " + laid.candidate.description(), format, output);
-  release(laid);
-  return rendered;
+  if (!bestLayout(graph, layout, search, laid)) return false;
+  const graphvizcalls::Placement placement{laid.layout, drawnEdges(laid), geometry::bounds(laid.layout.drawing),
+                                           "layout: " + laid.candidate.description()};
+  return graphvizcalls::render(graph, laid.candidate, placement, format, output);
 }
 
 }  // namespace
@@ -169,10 +152,11 @@ std::size_t candidatesAtMost(std::size_t edges) { return edges <= 100 ? 17 : edg
 
 std::string graphvizVersion() { return graphvizcalls::version(); }
 
-Rendering render(const std::string& dot, const std::string& layout, const std::string& format, double timeLimit,
+Rendering render(const Picture& picture, const DotOptions& options, const std::string& format, double timeLimit,
                  bool search) {
-  return graphvizcalls::isolated(layout, timeLimit, [&](std::string& output) {
-    return layOutAndRender(dot, layout, search, format, output);
+  const GraphAttributes graph(picture, options);
+  return graphvizcalls::isolated(picture.layout, timeLimit, [&](std::string& output) {
+    return layOutAndRender(graph, picture.layout, search, format, output);
   });
 }
 
@@ -184,7 +168,7 @@ std::size_t candidatesAtMost(std::size_t) { return 1; }
 
 std::string graphvizVersion() { return ""; }
 
-Rendering render(const std::string&, const std::string&, const std::string&, double, bool) {
+Rendering render(const Picture&, const DotOptions&, const std::string&, double, bool) {
   Rendering rendering;
   rendering.failure = "this eulerdraw was built without Graphviz and writes DOT only";
   return rendering;

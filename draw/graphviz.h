@@ -3,6 +3,9 @@
 #include <cstddef>
 #include <string>
 
+#include "graphattributes.h"
+#include "picture.h"
+
 /// Whether this eulerdraw was built with Graphviz's libraries, and can lay out and render.
 bool canRender();
 
@@ -39,7 +42,8 @@ struct Rendering {
   std::string messages;  ///< lines for standard error as they are: Graphviz's warnings, eulerdraw's notices
 };
 
-/// Lays out the DOT graph `dot` with the Graphviz engine `layout`, or, when `search` is set, with
+/// Lays out the picture, as writeDot describes it with `options`, with its Graphviz engine
+/// (Picture::layout), or, when `search` is set, with
 /// that and the others that suit its size, keeping the layout that a reader is least likely to
 /// misread (see drawinggeometry.h), and renders it in `format` (svg, png, pdf): each number on a
 /// white ground on its own edge, each numbered edge with an arrowhead just past its number that
@@ -47,5 +51,5 @@ struct Rendering {
 /// says so. Graphviz works in a child process, given `timeLimit` seconds: its crashes and runaway
 /// layouts come back as failures, like a graph that it cannot read, lay out or render, or an
 /// eulerdraw built without Graphviz.
-Rendering render(const std::string& dot, const std::string& layout, const std::string& format,
+Rendering render(const Picture& picture, const DotOptions& options, const std::string& format,
                  double timeLimit = defaultTimeLimit, bool search = false);

@@ -23,11 +23,6 @@ using platform::signalDescription;
 
 namespace graphvizcalls {
 
-struct LaidGraph {
-  Agraph_t* graph = nullptr;
-  std::vector<Agedge_t*> edges;  // in the order of the drawing's
-};
-
 namespace {
 
 // One context serves the whole process and is never freed: its text layout keeps the name of the
@@ -38,104 +33,127 @@ GVC_t* context() {
   return theContext;
 }
 
-// Sets the resolution of a bitmap of the laid-out `graph` so that it has at most about
-// bitmapPixelLimit pixels, and says so when that lowers it.
-void fitBitmap(Agraph_t* graph) {
-  constexpr double pointsPerInch = 72;
-  const double dpi = GD_drawing(graph)->dpi > 0 ? GD_drawing(graph)->dpi : 96;  // 96: the PNG renderer's own
-  const char* const padText = agget(graph, const_cast<char*>("pad"));
-  const double pad = padText != nullptr && *padText != '\0' ? std::atof(padText) : 4 / pointsPerInch;  // inches
-  const boxf box = GD_bb(graph);
-  const double width = ((box.UR.x - box.LL.x) / pointsPerInch + 2 * pad) * dpi;
-  const double height = ((box.UR.y - box.LL.y) / pointsPerInch + 2 * pad) * dpi;
-  if (width * height <= bitmapPixelLimit) return;
-  const double scale = std::sqrt(bitmapPixelLimit / (width * height));
-  GD_drawing(graph)->dpi = dpi * scale;
-  std::fprintf(stderr,
-               "eulerdraw: the picture would be %.0fx%.0f pixels, more than the %.0f million that eulerdraw "
-               "renders; scaled down to %.0fx%.0f\n",
-               width, height, bitmapPixelLimit / 1e6, width * scale, height * scale);
+char* text(const char* value) { return const_cast<char*>(value); }
+
+// Sets each of `attributes` on `object`, of `kind`, declaring it with an empty default where the
+// graph has none yet.
+void setAll(Agraph_t* graph, void* object, int kind, const Attributes& attributes) {
+  std::string value;
+  for (std::size_t k = 0; k < attributes.size(); ++k) {
+    const Attributes::Attribute attribute = attributes[k];
+    Agsym_t* symbol = agattr(graph, kind, text(attribute.name), nullptr);
+    if (symbol == nullptr) symbol = agattr(graph, kind, text(attribute.name), text(""));
+    value.assign(attribute.value);
+    if (attribute.form == Attributes::Form::html) {
+      char* const html = agstrdup_html(graph, &value[0]);
+      agxset(object, symbol, html);
+      agstrfree(graph, html);
+    } else {
+      agxset(object, symbol, &value[0]);
+    }
+  }
 }
 
-// The numbers of the edges on a white ground, as an HTML-like label: a text label has none, and
-// would let the lines that it stands on run through its digits.
-void whiteGroundLabels(Agraph_t* graph) {
-  Agsym_t* const label = agattr(graph, AGEDGE, const_cast<char*>("label"), const_cast<char*>(""));
+// Sets each of `attributes` as the default of its `kind` in `graph`.
+void setDefaults(Agraph_t* graph, int kind, const Attributes& attributes) {
+  std::string value;
+  for (std::size_t k = 0; k < attributes.size(); ++k) {
+    value.assign(attributes[k].value);
+    agattr(graph, kind, text(attributes[k].name), &value[0]);
+  }
+}
+
+// The graph that `request` describes, built through cgraph: the vertices v0, v1, ... and the
+// edges in their order, into `edges`, so that Graphviz meets them in the order of the picture's.
+Agraph_t* built(const Request& request, std::vector<Agedge_t*>& edges) {
+  const GraphAttributes& described = request.graph();
+  Agraph_t* const graph = agopen(text("eulerdraw"), Agundirected, nullptr);
+  Attributes attributes;
+  request.graphAttributes(attributes);
+  setAll(graph, graph, AGRAPH, attributes);
+  attributes.clear();
+  request.vertexDefaults(attributes);
+  setDefaults(graph, AGNODE, attributes);
+  attributes.clear();
+  request.edgeDefaults(attributes);
+  setDefaults(graph, AGEDGE, attributes);
+  std::vector<Agnode_t*> nodes(described.vertices());
+  for (std::size_t index = 0; index < nodes.size(); ++index) {
+    std::string name = "v" + std::to_string(index);
+    nodes[index] = agnode(graph, &name[0], 1);
+    attributes.clear();
+    request.vertex(index, attributes);
+    setAll(graph, nodes[index], AGNODE, attributes);
+  }
+  edges.resize(described.edges());
+  for (std::size_t index = 0; index < edges.size(); ++index) {
+    edges[index] = agedge(graph, nodes[described.tail(index)], nodes[described.head(index)], nullptr, 1);
+    attributes.clear();
+    request.edge(index, attributes);
+    setAll(graph, edges[index], AGEDGE, attributes);
+  }
+  return graph;
+}
+
+// Where Graphviz put the vertices and the edges, `edges` by the graph's index, of the laid-out
+// `graph`.
+void readLayout(Agraph_t* graph, const GraphAttributes& described, const std::vector<Agedge_t*>& edges, Layout& layout) {
+  constexpr double pointsPerInch = 72;
+  geometry::Drawing& drawing = layout.drawing;
   for (Agnode_t* node = agfstnode(graph); node != nullptr; node = agnxtnode(graph, node)) {
-    for (Agedge_t* edge = agfstout(graph, node); edge != nullptr; edge = agnxtout(graph, edge)) {
-      const std::string number = agxget(edge, label);
-      if (number.empty()) continue;
-      std::string html = "<table border=\"0\" cellborder=\"0\" cellspacing=\"0\" cellpadding=\"0\" bgcolor=\"white\">"
-                         "<tr><td>" + number + "</td></tr></table>";
-      char* const value = agstrdup_html(graph, &html[0]);
-      agxset(edge, label, value);
-      agstrfree(graph, value);
-    }
-  }
-}
-
-void prepare(Agraph_t* graph, const Candidate& candidate) {
-  // gvLayout() takes the engine that the graph names over the one it is given.
-  agsafeset(graph, const_cast<char*>("layout"), const_cast<char*>(candidate.engine.c_str()), const_cast<char*>(""));
-  agsafeset(graph, const_cast<char*>("overlap"), const_cast<char*>(candidate.engine == "sfdp" ? "prism" : "scale"),
-            const_cast<char*>(""));
-  agsafeset(graph, const_cast<char*>("splines"), const_cast<char*>(candidate.routed ? "true" : "false"),
-            const_cast<char*>(""));
-  if (candidate.spread != 1) {
-    Agsym_t* const len = agattr(graph, AGEDGE, const_cast<char*>("len"), nullptr);
-    for (Agnode_t* node = agfstnode(graph); len != nullptr && node != nullptr; node = agnxtnode(graph, node)) {
-      for (Agedge_t* edge = agfstout(graph, node); edge != nullptr; edge = agnxtout(graph, edge)) {
-        std::string longer = std::to_string(std::atof(agxget(edge, len)) * candidate.spread);
-        agxset(edge, len, &longer[0]);
-      }
-    }
-  }
-  if (!candidate.start.empty()) {
-    agsafeset(graph, const_cast<char*>("start"), const_cast<char*>(candidate.start.c_str()), const_cast<char*>(""));
-  }
-  whiteGroundLabels(graph);
-}
-
-void readLayout(LaidGraph& laid, geometry::Drawing& drawing) {
-  constexpr double pointsPerInch = 72;
-  std::unordered_map<Agnode_t*, std::size_t> index;
-  for (Agnode_t* node = agfstnode(laid.graph); node != nullptr; node = agnxtnode(laid.graph, node)) {
-    index.emplace(node, drawing.vertices.size());
     geometry::Vertex vertex;
     vertex.centre = {ND_coord(node).x, ND_coord(node).y};
     vertex.rx = ND_width(node) * pointsPerInch / 2;
     vertex.ry = ND_height(node) * pointsPerInch / 2;
     drawing.vertices.push_back(vertex);
   }
-  for (Agnode_t* node = agfstnode(laid.graph); node != nullptr; node = agnxtnode(laid.graph, node)) {
-    for (Agedge_t* edge = agfstout(laid.graph, node); edge != nullptr; edge = agnxtout(laid.graph, edge)) {
-      geometry::Edge drawn;
-      drawn.tail = index[agtail(edge)];
-      drawn.head = index[aghead(edge)];
-      if (ED_spl(edge) != nullptr) {
-        for (int k = 0; k < ED_spl(edge)->size; ++k) {
-          const bezier& piece = ED_spl(edge)->list[k];
-          for (int p = drawn.curve.empty() ? 0 : 1; p < piece.size; ++p) drawn.curve.push_back({piece.list[p].x, piece.list[p].y});
-        }
-      }
-      if (ED_label(edge) != nullptr) {
-        drawn.labelWidth = ED_label(edge)->dimen.x;
-        drawn.labelHeight = ED_label(edge)->dimen.y;
-      }
-      laid.edges.push_back(edge);
-      drawing.edges.push_back(std::move(drawn));
+  std::unordered_map<Agedge_t*, std::size_t> indexes;
+  for (std::size_t index = 0; index < edges.size(); ++index) indexes.emplace(edges[index], index);
+  for (Agnode_t* node = agfstnode(graph); node != nullptr; node = agnxtnode(graph, node)) {
+    for (Agedge_t* edge = agfstout(graph, node); edge != nullptr; edge = agnxtout(graph, edge)) {
+      layout.edges.push_back(indexes[edge]);
     }
   }
+  for (const std::size_t index : layout.edges) {
+    Agedge_t* const edge = edges[index];
+    geometry::Edge drawn;
+    drawn.tail = described.tail(index);
+    drawn.head = described.head(index);
+    if (ED_spl(edge) != nullptr) {
+      for (int k = 0; k < ED_spl(edge)->size; ++k) {
+        const bezier& piece = ED_spl(edge)->list[k];
+        for (int p = drawn.curve.empty() ? 0 : 1; p < piece.size; ++p) drawn.curve.push_back({piece.list[p].x, piece.list[p].y});
+      }
+    }
+    if (ED_label(edge) != nullptr) {
+      drawn.labelWidth = ED_label(edge)->dimen.x;
+      drawn.labelHeight = ED_label(edge)->dimen.y;
+    }
+    drawing.edges.push_back(std::move(drawn));
+  }
+  const boxf box = GD_bb(graph);
+  layout.box = {box.LL.x, box.LL.y, box.UR.x, box.UR.y};
 }
 
-pointf pointfOf(const geometry::Point& point) { return pointf{point.x, point.y}; }
-
-bezier pieceOf(const std::vector<geometry::Point>& points) {
-  bezier piece{};
-  piece.size = static_cast<int>(points.size());
-  piece.list = static_cast<pointf*>(std::malloc(points.size() * sizeof(pointf)));
-  for (std::size_t k = 0; k < points.size(); ++k) piece.list[k] = pointfOf(points[k]);
-  return piece;
+// The resolution of a bitmap of the graph that `request` places, so that it has at most about
+// bitmapPixelLimit pixels, and a notice when that lowers it; none when it fits at the PNG
+// renderer's own, 96 dots per inch.
+void fitBitmap(Agraph_t* graph, const Placement& placement) {
+  constexpr double pointsPerInch = 72;
+  constexpr double dpi = 96;
+  const char* const padText = agget(graph, text("pad"));
+  const double pad = padText != nullptr && *padText != '\0' ? std::atof(padText) : 4 / pointsPerInch;  // inches
+  const geometry::Box& box = placement.layout.box;
+  const geometry::Box& bounds = placement.bounds;
+  const double width = ((std::max(box.right, bounds.right) - std::min(box.left, bounds.left)) / pointsPerInch + 2 * pad) * dpi;
+  const double height = ((std::max(box.top, bounds.top) - std::min(box.bottom, bounds.bottom)) / pointsPerInch + 2 * pad) * dpi;
+  if (width * height <= bitmapPixelLimit) return;
+  const double scale = std::sqrt(bitmapPixelLimit / (width * height));
+  agsafeset(graph, text("dpi"), text(number(dpi * scale).c_str()), text(""));
+  std::fprintf(stderr,
+               "eulerdraw: the picture would be %.0fx%.0f pixels, more than the %.0f million that eulerdraw "
+               "renders; scaled down to %.0fx%.0f\n",
+               width, height, bitmapPixelLimit / 1e6, width * scale, height * scale);
 }
 
 // Takes the last line off `text` and returns it, without its line feed.
@@ -183,77 +201,36 @@ std::string failureReason(const ChildOutcome& child, const std::string& layout, 
 
 }  // namespace
 
-bool readShape(const std::string& dot, Shape& shape) {
-  Agraph_t* const parsed = agmemread(dot.c_str());
-  if (parsed == nullptr) return false;
-  shape.vertices = agnnodes(parsed);
-  shape.edges = static_cast<std::size_t>(agnedges(parsed));
-  shape.pinned = agattr(parsed, AGNODE, const_cast<char*>("pos"), nullptr) != nullptr;
-  agclose(parsed);
-  return true;
-}
-
-LaidGraph* layOut(const std::string& dot, const Candidate& candidate, geometry::Drawing& drawing) {
-  Agraph_t* const graph = agmemread(dot.c_str());
-  if (graph == nullptr) return nullptr;
-  prepare(graph, candidate);
-  if (gvLayout(context(), graph, candidate.engine.c_str()) != 0) {
-    agclose(graph);
-    return nullptr;
+bool layOut(const GraphAttributes& graph, const Candidate& candidate, Layout& layout) {
+  std::vector<Agedge_t*> edges;
+  Agraph_t* const laid = built(Request(graph, candidate), edges);
+  const bool laidOut = gvLayout(context(), laid, candidate.engine.c_str()) == 0;
+  if (laidOut) {
+    readLayout(laid, graph, edges, layout);
+    gvFreeLayout(context(), laid);
   }
-  LaidGraph* const laid = new LaidGraph;
-  laid->graph = graph;
-  readLayout(*laid, drawing);
-  return laid;
+  agclose(laid);
+  return laidOut;
 }
 
-void release(LaidGraph* laid) noexcept {
-  if (laid == nullptr) return;
-  gvFreeLayout(context(), laid->graph);
-  agclose(laid->graph);
-  delete laid;
-}
-
-// A numbered edge is drawn in two pieces, the second after the first, so that the first ends in
-// the arrowhead that Graphviz draws at the end of an edge's last piece.
-bool render(LaidGraph* laid, const std::vector<DrawnEdge>& edges, const geometry::Box& bounds,
-            const std::string& comment, const std::string& format, std::string& output) {
-  agattr(laid->graph, AGEDGE, const_cast<char*>("arrowsize"), const_cast<char*>("1.1"));
-  for (std::size_t e = 0; e < laid->edges.size(); ++e) {
-    const DrawnEdge& drawn = edges[e];
-    Agedge_t* const edge = laid->edges[e];
-    if (ED_spl(edge) == nullptr || drawn.pieces.empty()) continue;
-    splines* const spl = ED_spl(edge);
-    for (int k = 0; k < spl->size; ++k) std::free(spl->list[k].list);
-    std::free(spl->list);
-    spl->size = static_cast<int>(drawn.pieces.size());
-    spl->list = static_cast<bezier*>(std::malloc(drawn.pieces.size() * sizeof(bezier)));
-    for (std::size_t k = 0; k < drawn.pieces.size(); ++k) spl->list[k] = pieceOf(drawn.pieces[k]);
-    if (drawn.arrow) {
-      spl->list[spl->size - 1].eflag = 1;  // Graphviz's normal arrowhead
-      spl->list[spl->size - 1].ep = pointfOf(drawn.arrowTip);
-    }
-    if (drawn.labelled && ED_label(edge) != nullptr) {
-      ED_label(edge)->pos = pointfOf(drawn.label);
-      ED_label(edge)->set = TRUE;
-    }
-  }
-  // A bent edge may reach past the box that the layout drew around the graph.
-  boxf& bb = GD_bb(laid->graph);
-  bb.LL.x = std::min(bb.LL.x, bounds.left);
-  bb.LL.y = std::min(bb.LL.y, bounds.bottom);
-  bb.UR.x = std::max(bb.UR.x, bounds.right);
-  bb.UR.y = std::max(bb.UR.y, bounds.top);
-  agsafeset(laid->graph, const_cast<char*>("comment"), const_cast<char*>(comment.c_str()), const_cast<char*>(""));
-  if (format == "png") fitBitmap(laid->graph);
+// nop2 takes every place from the attributes that the request sets, and draws there.
+bool render(const GraphAttributes& graph, const Candidate& candidate, const Placement& placement,
+            const std::string& format, std::string& output) {
+  std::vector<Agedge_t*> edges;
+  Agraph_t* const placed = built(Request(graph, candidate, &placement), edges);
+  if (format == "png") fitBitmap(placed, placement);
   bool rendered = false;
-  char* data = nullptr;
-  unsigned int length = 0;
-  if (gvRenderData(context(), laid->graph, format.c_str(), &data, &length) == 0 && data != nullptr) {
-    output.assign(data, length);
-    rendered = true;
+  if (gvLayout(context(), placed, "nop2") == 0) {
+    char* data = nullptr;
+    unsigned int length = 0;
+    if (gvRenderData(context(), placed, format.c_str(), &data, &length) == 0 && data != nullptr) {
+      output.assign(data, length);
+      rendered = true;
+    }
+    gvFreeRenderData(data);
+    gvFreeLayout(context(), placed);
   }
-  gvFreeRenderData(data);
+  agclose(placed);
   return rendered;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
-// What eulerdraw's layout search (graphviz.cpp) asks of Graphviz, below the search: read a DOT
-// graph, lay it out one way and tell where everything went, and render it with the edges drawn
-// as the search places them. graphvizcalls.cpp calls Graphviz's libraries, in a child process;
-// the WebAssembly module's web/graphvizcalls_web.cpp calls the Graphviz beside it, in JavaScript.
+// What eulerdraw's layout search (graphviz.cpp) asks of Graphviz, below the search: lay a graph
+// out one way and tell where everything went, and draw it where the search placed everything.
+// Both take the graph as data, its attributes (graphattributes.h) and what the search adds to
+// them (Request), and give coordinates back or take them in; no DOT text passes. The build
+// chooses who answers: graphvizcalls.cpp, with Graphviz's libraries, in a child process; in the
+// WebAssembly module, web/graphvizcalls_web.cpp, with the Graphviz beside it in JavaScript; or,
+// without Graphviz, nobody (graphviz.cpp draws nothing).
 
 #include <cstddef>
 #include <functional>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "drawinggeometry.h"
+#include "graphattributes.h"
 #include "graphviz.h"
 
 namespace graphvizcalls {
@@ -20,32 +24,23 @@ struct Candidate {
   std::string engine;
   std::string start;  ///< neato's and fdp's start, a seed; empty for their own
   bool routed = false;
-  double spread = 1;  ///< the edges' length as a multiple of the one in the DOT
+  double spread = 1;  ///< the edges' length as a multiple of the picture's
 
   std::string description() const;
 };
 
-/// What the search asks of a graph before it lays it out.
-struct Shape {
-  int vertices = 0;
-  std::size_t edges = 0;
-  bool pinned = false;  ///< whether any vertex has a position of its own, from a positions file
+/// A graph laid out: its vertices in the order of the graph's, its edges (each curve as Graphviz
+/// gives it, from either end, each number's size) in the order in which Graphviz goes through
+/// them, and the box that Graphviz drew round it all, the legend included. In points, y upwards.
+struct Layout {
+  geometry::Drawing drawing;
+  std::vector<std::size_t> edges;  ///< the graph's index of each of the drawing's edges
+  geometry::Box box;
 };
-/// False when Graphviz cannot read `dot`.
-bool readShape(const std::string& dot, Shape& shape);
-
-/// A graph laid out by Graphviz, until release().
-struct LaidGraph;
-
-/// Lays `dot` out as `candidate` says, each edge's number on a white ground, and gives the vertices
-/// and edges as Graphviz placed them, in the order that render() takes them: each curve as
-/// Graphviz gives it, from either end. Null when Graphviz cannot read or lay out the graph.
-LaidGraph* layOut(const std::string& dot, const Candidate& candidate, geometry::Drawing& drawing);
-void release(LaidGraph* graph) noexcept;
 
 /// How an edge is drawn: in `pieces` of 3n+1 points each, the last one ending in an arrowhead at
 /// `arrowTip` when `arrow` is set, and its number centred at `label` when `labelled` is set. An
-/// edge without pieces keeps the line Graphviz laid out.
+/// edge without pieces is drawn as Graphviz would lay it out.
 struct DrawnEdge {
   std::vector<std::vector<geometry::Point>> pieces;
   bool arrow = false;
@@ -54,11 +49,46 @@ struct DrawnEdge {
   geometry::Point label;
 };
 
-/// Renders `graph` in `format` (svg, png, pdf) with its edges drawn as `edges` says, in the order
-/// of layOut()'s drawing, inside a box that holds `bounds` too, and `comment` in the output. A
-/// bitmap larger than about bitmapPixelLimit pixels is scaled down, with a notice on standard error.
-bool render(LaidGraph* graph, const std::vector<DrawnEdge>& edges, const geometry::Box& bounds,
-            const std::string& comment, const std::string& format, std::string& output);
+/// Where the search put everything, for Graphviz to draw it there: the vertices where `layout`
+/// has them, the edges as `edges` says, by the graph's index, with `comment` in the output.
+/// `bounds` holds every vertex and curve, so that with the layout's box it tells about how large
+/// a bitmap will be.
+struct Placement {
+  const Layout& layout;
+  std::vector<DrawnEdge> edges;
+  geometry::Box bounds;
+  std::string comment;
+};
+
+/// What Graphviz is given of a graph: `graph`'s attributes, then those that lay it out as
+/// `candidate` says, each edge's number on a white ground, and, for a drawing, those that put
+/// everything where `placement` says for Graphviz's nop2. Each attribute set later takes the
+/// place of one of the same name set before. The calls below hand it to their Graphviz as it is.
+class Request {
+ public:
+  Request(const GraphAttributes& graph, const Candidate& candidate, const Placement* placement = nullptr)
+      : described(graph), candidate(candidate), placement(placement) {}
+
+  const GraphAttributes& graph() const { return described; }
+  void graphAttributes(Attributes& into) const;
+  void vertexDefaults(Attributes& into) const { described.vertexDefaults(into); }
+  void edgeDefaults(Attributes& into) const;
+  void vertex(std::size_t index, Attributes& into) const;
+  void edge(std::size_t index, Attributes& into) const;
+
+ private:
+  const GraphAttributes& described;
+  const Candidate& candidate;
+  const Placement* placement;
+};
+
+/// Lays the graph out as `candidate` says, into `layout`. False when Graphviz cannot.
+bool layOut(const GraphAttributes& graph, const Candidate& candidate, Layout& layout);
+
+/// Draws the graph as `placement` says, in `format` (svg, png, pdf). A bitmap larger than about
+/// bitmapPixelLimit pixels is scaled down, with a notice on standard error.
+bool render(const GraphAttributes& graph, const Candidate& candidate, const Placement& placement,
+            const std::string& format, std::string& output);
 
 /// Runs `work`, which lays out and renders with the calls above, apart from eulerdraw where the
 /// system allows: natively in a child process, given `timeLimit` seconds, so that Graphviz's
@@ -68,5 +98,8 @@ Rendering isolated(const std::string& layout, double timeLimit, const std::funct
 
 /// The version of Graphviz, or an empty text when it is not known.
 std::string version();
+
+/// The text of `value` that reads back as the same number: 17 significant digits.
+std::string number(double value);
 
 }  // namespace graphvizcalls

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <iostream>
 #include <new>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -115,14 +114,10 @@ int renderAndWrite(const Config& config, const Picture& picture, const SearchTra
     return 1;
   }
   // The page is laid out once, here; its script only changes classes and texts of the SVG.
-  std::ostringstream dot;
   DotOptions options;
   options.ids = page;
   options.legend = !page;
-  writeDot(picture, dot, options);
-  if (!dot) throw std::bad_alloc();  // a text in memory fails only when memory runs out
-  const Rendering drawn =
-      render(dot.str(), picture.layout, page ? "svg" : config.format, config.timeLimit, config.layout.empty());
+  const Rendering drawn = render(picture, options, page ? "svg" : config.format, config.timeLimit, config.layout.empty());
   std::cerr << drawn.messages;
   if (!drawn.failure.empty()) {
     std::cerr << "eulerdraw: cannot draw " << config.fileName << ": " << drawn.failure << '\n';

@@ -161,8 +161,10 @@ std::vector<std::string> svgContent(const std::string& svg) {
   return content;
 }
 
-std::string renderSvg(const std::string& dot) {
-  const Rendering drawn = render(dot, "neato", "svg");
+std::string renderSvg(const SearchTrace& trace, const std::string& title) {
+  Picture picture = makePicture(trace, title);
+  picture.layout = "neato";
+  const Rendering drawn = render(picture, DotOptions(), "svg");
   EXPECT_EQ(drawn.failure, "");
   EXPECT_EQ(drawn.messages, "");
   return drawn.output;
@@ -237,7 +239,7 @@ TEST(DrawNames, EveryHostileNameRendersAndReadsBackAsItself) {
   ASSERT_TRUE(read.parsed);
   ASSERT_EQ(read.nodeLabels.size(), names.size());
   EXPECT_EQ(read.edges.size(), names.size());
-  const std::vector<std::string> content = svgContent(renderSvg(dot));
+  const std::vector<std::string> content = svgContent(renderSvg(trace, "hostile.txt"));
   for (std::size_t k = 0; k < names.size(); ++k) {
     SCOPED_TRACE(names[k]);
     const std::string shown = escaping::displayName(names[k]);
@@ -549,8 +551,7 @@ TEST(DrawNames, AWordCutIntoNamesIsToldWithItsLine) {
 
 TEST(DrawReadme, TheKeptPictureHasTheNodesEdgesAndLabelsOfTodaysRendering) {
   REQUIRE_GRAPHVIZ();
-  const std::string dot = dotOf(traceOf(std::string(EXAMPLES_DIR) + "/stitches.txt"), "examples/stitches.txt");
-  EXPECT_EQ(svgContent(renderSvg(dot)), svgContent(testsupport::readWholeFile(std::string(DOCS_DIR) + "/stitches.svg")))
+  EXPECT_EQ(svgContent(renderSvg(traceOf(std::string(EXAMPLES_DIR) + "/stitches.txt"), "examples/stitches.txt")), svgContent(testsupport::readWholeFile(std::string(DOCS_DIR) + "/stitches.svg")))
       << "make it again: eulerdraw -T svg examples/stitches.txt -o docs/stitches.svg";
 }
 

@@ -318,13 +318,11 @@ Drawn drawingOf(const std::string& path, bool page = false, const std::string& l
   EXPECT_TRUE(traceGraphFile(path, trace)) << path;
   Picture picture = makePicture(trace, path);
   if (!layout.empty()) picture.layout = layout;
-  std::ostringstream dot;
   DotOptions options;
   options.ids = page;
   options.legend = !page;
-  writeDot(picture, dot, options);
   const auto start = std::chrono::steady_clock::now();
-  const Rendering drawn = render(dot.str(), picture.layout, "svg", defaultTimeLimit, layout.empty());
+  const Rendering drawn = render(picture, options, "svg", defaultTimeLimit, layout.empty());
   EXPECT_EQ(drawn.failure, "") << path;
   return {drawn.output, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()};
 }

@@ -121,7 +121,7 @@ for (const family of ["random", "hub", "torus"]) {
 // eulerdraw, with viz-js's Graphviz. Its SVG may differ from the native one (another version of
 // Graphviz), so the page is compared without it.
 const viz = await instance();
-M.graphviz = (dot, engine, format) => viz.renderString(dot, { engine, format });
+M.graphviz = (graph, engine, format) => viz.renderString(graph, { engine, format });
 const withoutSvg = (page) => Buffer.from(page).toString("utf8").replace(/<svg[^]*<\/svg>/, "<svg/>");
 {
   const stitches = fs.readFileSync(path.join(examples, "stitches.txt"));

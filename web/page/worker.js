@@ -17,7 +17,7 @@ async function start(options) {
   const versions = { eulersolver: module.version };
   if (options.drawing) {
     const viz = await Viz.instance();
-    module.graphviz = (dot, engine, format) => viz.renderString(dot, { engine, format });
+    module.graphviz = (graph, engine, format) => viz.renderString(graph, { engine, format });
     versions.graphviz = viz.graphvizVersion;
   }
   return { module, versions };

@@ -1,0 +1,148 @@
+#include "graphattributes.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "escaping.h"
+#include "legend.h"
+
+namespace {
+
+// Okabe and Ito's yellow, which the walks' palette leaves out, and a grey.
+const char* const oddFill = "#F0E442";
+const char* const unusedColour = "#A0A0A0";
+
+// A pinned node's place, in inches as Graphviz reads pos, with a ! that keeps it there. The
+// numbers take the fewest digits that read back as the same number.
+std::string pin(const Picture::Node& node) {
+  char text[64];
+#ifdef __EMSCRIPTEN__
+  // emscripten's C++ library has no std::to_chars of a double; its module takes no positions file,
+  // so there 17 digits, which read back as the same number too, are no longer than need be.
+  char* end = text + std::snprintf(text, sizeof text, "%.17g,%.17g", node.x, node.y);
+#else
+  char* end = std::to_chars(text, text + sizeof text, node.x).ptr;
+  *end++ = ',';
+  end = std::to_chars(end, text + sizeof text, node.y).ptr;
+#endif
+  *end++ = '!';
+  return std::string(text, end);
+}
+
+// Two columns: the texts, aligned left, in the second; before each walk's line, in the first, a
+// bar in the walk's colour. No text spans both columns, since Graphviz would share out its width
+// between them and part the bars from their lines. The bar is a cell, not a text such as a line of
+// box-drawing characters, which Graphviz would measure with other fonts than the viewer's.
+std::string legendTable(const Picture& picture) {
+  using escaping::htmlText;
+  const Legend legend = legendOf(picture);
+  std::string table = "<table border=\"0\" cellborder=\"0\" cellspacing=\"3\" cellpadding=\"1\">\n"
+                      "    <tr><td></td><td align=\"left\"><b>" + htmlText(legend.headline) + "</b></td></tr>\n";
+  for (std::size_t walk = 0; walk < legend.walkLines.size(); ++walk) {
+    table += std::string("    <tr><td width=\"28\" height=\"4\" fixedsize=\"true\" bgcolor=\"") + walkColour(walk) +
+             "\"></td><td align=\"left\">" + htmlText(legend.walkLines[walk]) + "</td></tr>\n";
+  }
+  for (const std::string& note : legend.notes) table += "    <tr><td></td><td align=\"left\">" + htmlText(note) + "</td></tr>\n";
+  table += "  </table>";
+  return table;
+}
+
+}  // namespace
+
+void Attributes::add(const char* name, std::string_view value, Form form) {
+  entries.push_back({name, values.size(), values.size() + value.size(), form});
+  values.append(value);
+}
+
+Attributes::Attribute Attributes::operator[](std::size_t k) const {
+  const Entry& entry = entries[k];
+  return {entry.name, std::string_view(values).substr(entry.begin, entry.end - entry.begin), entry.form};
+}
+
+GraphAttributes::GraphAttributes(const Picture& picture, const DotOptions& options) : picture(picture), options(options) {
+  // Circles suit names of a letter or two; longer names would blow theirs up, so every vertex of
+  // such a graph is an ellipse instead, with longer edges between the wider shapes.
+  shownNames.reserve(picture.nodes.size());
+  for (const Picture::Node& node : picture.nodes) {
+    shownNames.push_back(escaping::shownName(node.name));
+    longNames = longNames || shownNames.back().size() > 3;
+    anyPinned = anyPinned || node.pinned;
+  }
+}
+
+// Scaling removes overlaps and keeps the shape of the layout and the lengths of its edges; for
+// the large graphs that go to sfdp, its own overlap removal is the faster. Edges are straight,
+// parallel ones bowed apart: routing them around the vertices takes minutes for a graph of a
+// few hundred edges, and the Graphviz of Debian 12 (2.43) can crash in it. nodesep sets how far
+// apart they bow.
+void GraphAttributes::graph(Attributes& into) const {
+  using Form = Attributes::Form;
+  into.add("layout", picture.layout);
+  into.add("overlap", picture.layout == "sfdp" ? "prism" : "scale", Form::plain);
+  into.add("splines", "false", Form::plain);
+  into.add("outputorder", "edgesfirst", Form::plain);
+  into.add("pad", "0.3", Form::plain);
+  into.add("fontname", "Helvetica");
+  into.add("fontsize", "14", Form::plain);
+  into.add("labelloc", "b", Form::plain);
+  into.add("labeljust", "l", Form::plain);
+  into.add("nodesep", "0.5", Form::plain);
+}
+
+void GraphAttributes::vertexDefaults(Attributes& into) const {
+  using Form = Attributes::Form;
+  into.add("shape", longNames ? "ellipse" : "circle", Form::plain);
+  into.add("style", "filled", Form::plain);
+  into.add("fillcolor", "white", Form::plain);
+  into.add("fontname", "Helvetica");
+  into.add("fontsize", "14", Form::plain);
+  into.add("margin", "0.04", Form::plain);
+}
+
+void GraphAttributes::edgeDefaults(Attributes& into) const {
+  using Form = Attributes::Form;
+  into.add("penwidth", "2", Form::plain);
+  into.add("len", longNames ? "2.2" : "1.4", Form::plain);
+  into.add("fontname", "Helvetica-Bold");
+  into.add("fontsize", "13", Form::plain);
+}
+
+void GraphAttributes::vertex(std::size_t index, Attributes& into) const {
+  using Form = Attributes::Form;
+  const Picture::Node& node = picture.nodes[index];
+  if (options.ids) into.add("id", "n" + std::to_string(index), Form::plain);
+  into.add("label", escaping::labelValue(shownNames[index]));
+  if (node.pinned) into.add("pos", pin(node));
+  if (node.start) into.add("peripheries", "2", Form::plain);
+  if (node.oddDegree) into.add("fillcolor", oddFill);
+  if (node.endOfWalk != noWalk) {
+    into.add("color", walkColour(node.endOfWalk));
+    into.add("penwidth", "4", Form::plain);
+  }
+}
+
+void GraphAttributes::edge(std::size_t index, Attributes& into, bool whiteGround) const {
+  using Form = Attributes::Form;
+  const Picture::Edge& edge = picture.edges[index];
+  if (options.ids) into.add("id", "e" + std::to_string(index), Form::plain);
+  if (edge.number == 0) {
+    into.add("color", unusedColour);
+  } else {
+    const std::string number = std::to_string(edge.number);
+    if (whiteGround) {
+      // A text label has no ground, and would let the lines that it stands on run through its
+      // digits.
+      into.add("label", "<table border=\"0\" cellborder=\"0\" cellspacing=\"0\" cellpadding=\"0\" bgcolor=\"white\"><tr><td>" +
+                            number + "</td></tr></table>", Form::html);
+    } else {
+      into.add("label", number);
+    }
+    into.add("color", walkColour(edge.walk));
+    into.add("fontcolor", walkColour(edge.walk));
+  }
+  if (edge.oneSided) into.add("style", "dashed", Form::plain);
+}
+
+void GraphAttributes::legend(Attributes& into) const {
+  if (options.legend) into.add("label", legendTable(picture), Attributes::Form::html);
+}
