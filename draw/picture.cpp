@@ -168,6 +168,7 @@ Picture makePicture(const SearchTrace& trace, const std::string& title) {
   Picture picture;
   picture.title = title;
   picture.outcome = trace.outcome;
+  picture.nameSplit = trace.nameSplit;
   PictureBuilder(trace, picture).build();
   picture.layout = defaultLayout(picture);
   return picture;

@@ -45,7 +45,7 @@ struct Picture {
   std::vector<std::vector<std::size_t>> walkEdges;
   std::size_t unusedEdges = 0;
   std::string layout;  ///< the Graphviz layout engine named in the DOT
-  std::optional<NameSplit> nameSplit;  ///< the first word of the file that its reader cut into names
+  std::optional<NameSplit> nameSplit;  ///< the first word of the file that its reader cut into names, from the trace
 };
 
 /// Builds the picture of `trace`, a search that has ended, for the graph file `title`. Takes time

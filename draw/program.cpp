@@ -49,14 +49,13 @@ bool writeOut(const Config& config, Write write) {
   return false;
 }
 
-// Reads and searches the graph file into `trace`, with its narration in `narration` for a page,
-// and shows its bytes to `nameSplits`. Returns 0, or eulerdraw's status when it failed, told.
-int searchGraphFile(const Config& config, SearchTrace& trace, NarrationText& narration, NameSplitFinder& nameSplits) {
-  const BlockObserver observe = [&](std::string_view block) { nameSplits.take(block); };
+// Reads and searches the graph file into `trace`, with its narration in `narration` for a page.
+// Returns 0, or eulerdraw's status when it failed, told.
+int searchGraphFile(const Config& config, SearchTrace& trace, NarrationText& narration) {
   try {
     errno = 0;  // set by the open that failed
-    if (!(config.format == "html" ? narrateGraphFile(config.fileName, trace, narration, observe)
-                                  : traceGraphFile(config.fileName, trace, observe))) {
+    if (!(config.format == "html" ? narrateGraphFile(config.fileName, trace, narration)
+                                  : traceGraphFile(config.fileName, trace))) {
       std::cerr << "eulerdraw: cannot open " << config.fileName;
       if (errno != 0) std::cerr << ": " << std::strerror(errno);
       std::cerr << '\n';
@@ -142,12 +141,10 @@ int draw(const Config& config) {
     return 2;
   }
   SearchTrace trace;
-  NameSplitFinder nameSplits;  // looks at the graph file as it is read, so that it is read once
-  if (const int status = searchGraphFile(config, trace, narration, nameSplits)) return status;
+  if (const int status = searchGraphFile(config, trace, narration)) return status;
   // The page's narration ends, as eulersolver's does, with the report of what was found.
   if (page) narration.text() += consoleReport(trace, config.fileName);
   Picture picture = makePicture(trace, config.fileName);
-  picture.nameSplit = nameSplits.firstSplit(trace.linesRead.size());
   if (picture.nameSplit) {
     std::cerr << "eulerdraw: " << config.fileName << ':' << picture.nameSplit->line << ": "
               << nameSplitWarning(*picture.nameSplit) << '\n';

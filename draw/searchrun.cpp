@@ -23,17 +23,15 @@ struct NarrationPastLimit {};
 
 }  // namespace
 
-bool traceGraphFile(const std::string& fileName, SearchTrace& trace, const BlockObserver& observe) {
-  return search(fileName, trace, NarrationSink::nothing(), observe);
+bool traceGraphFile(const std::string& fileName, SearchTrace& trace) {
+  return search(fileName, trace, NarrationSink::nothing(), nullptr);
 }
 
-bool narrateGraphFile(const std::string& fileName, SearchTrace& trace, NarrationText& narration,
-                      const BlockObserver& observe) {
+bool narrateGraphFile(const std::string& fileName, SearchTrace& trace, NarrationText& narration) {
   // Past its limit the narration makes no page: the rest of the file is not read, so that the
   // trace too stays within what a page holds, even of a file that does not end.
-  const BlockObserver stopPastLimit = [&](std::string_view block) {
+  const BlockObserver stopPastLimit = [&](std::string_view) {
     if (narration.overLimit()) throw NarrationPastLimit{};
-    if (observe) observe(block);
   };
   bool opened = true;
   try {

@@ -18,12 +18,13 @@ constexpr std::string_view noName = "";          // the vertex of a line without
 // The colon after a line's vertex is no name.
 bool isColon(std::string_view token) { return token.size() == 1 && token[0] == ':'; }
 
-// Reads an optionally signed decimal number after any white space. Leaves `value` as it was and
-// returns false when there is none or it does not fit 32 bits. Meeting the end of the file ends
-// the input, as for any other read.
-bool readVertexCount(BufferedInput& in, std::int32_t& value) {
+// Reads an optionally signed decimal number after any white space, whose line feeds it counts
+// into `lineFeeds`. Leaves `value` as it was and returns false when there is none or it does not
+// fit 32 bits. Meeting the end of the file ends the input, as for any other read.
+bool readVertexCount(BufferedInput& in, std::int32_t& value, std::size_t& lineFeeds) {
   int c = in.peek();
   while (isWhiteSpace(c)) {
+    if (c == '\n') ++lineFeeds;
     in.take(1);
     c = in.peek();
   }
@@ -104,7 +105,8 @@ GraphReader::GraphReader(Narration& out, AdjacencyLists& adjacencyInfo, VertexLi
 void GraphReader::read(BufferedInput& graphFile, std::int32_t& vertexCount) {
   const Narration::Reading reading(out, graphFile);
   recorder.readingBegins();
-  const bool counted = readVertexCount(graphFile, vertexCount);
+  linesPassed = 0;
+  const bool counted = readVertexCount(graphFile, vertexCount, linesPassed);
   out << lineBreak << "Reading the adjacency information of " << vertexCount << " vertices" << lineBreak;
   // A file names about as many vertices as its count says: room for them is made at once, but
   // never for more than its size could name, whatever the count says. Its lists hold at most a
@@ -156,12 +158,17 @@ void GraphReader::readLines(BufferedInput& graphFile, std::int32_t lineCount) {
   if (failure) std::rethrow_exception(failure);
 }
 
-// Empty lines are skipped; they hand no byte to the tokens.
+// Empty lines are skipped; they hand no byte to the tokens. Each line read ends at a line feed,
+// the last one perhaps at the end of the file.
 void GraphReader::readLineTokens(BufferedInput& graphFile, LineTokens& tokens) {
   LineTokenizer tokenizer(tokens.names);
-  while (readLine(graphFile, tokenizer) == 0 && !graphFile.atEnd()) {
-  }
+  std::size_t length = 0;
+  do {
+    length = readLine(graphFile, tokenizer);
+    ++linesPassed;
+  } while (length == 0 && !graphFile.atEnd());
   tokens.count = tokenizer.finish();
+  if (!tokens.names.cutsInWords().empty()) recorder.wordsCut(tokens.names, tokens.count, linesPassed);
   adjacencyInfo.names().hashAll(tokens.names.tokens(), tokens.count, tokens.hashes.data());
 }
 

@@ -52,4 +52,5 @@ class GraphReader {
   std::vector<LineTokens> linesAhead;  // the lines read and not yet taken in, in turn
   std::vector<VertexId> tokenIds;      // by token of the line being taken in
   TextBuffer edgeStart;                // "(v," for the vertex v of the line being taken in
+  std::size_t linesPassed = 0;         // the lines of the file read, each to its line feed
 };

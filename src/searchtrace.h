@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "nametable.h"
@@ -54,7 +56,18 @@ struct SearchTrace {
     std::size_t linesAfter = 0;
   };
 
+  /// A word of the graph file that its reader cut into names where no blank stood: a letter,
+  /// digit or full stop directly before an underscore or a byte of a character beyond ASCII, as in
+  /// München (M and ünchen) or v_1 (v and _1). Cuts at the marks that stand alone, such as the
+  /// colon or the hyphen, are the file's own syntax and are not such words.
+  struct NameSplit {
+    std::size_t line = 0;            ///< the line of the file, from 1
+    std::string word;                ///< the word as the file has it: the run of such characters around the cut
+    std::vector<std::string> names;  ///< the names that the reader made of it, in order
+  };
+
   std::vector<LineRead> linesRead;  ///< every line of the file that was read, in order
+  std::optional<NameSplit> nameSplit;  ///< the first such word in those lines, if any
   std::size_t linesReported = 0;    ///< narration written after the verification report
   std::size_t linesListed = 0;      ///< and after the neighbour lists that follow it
   std::vector<Vertex> vertices;  ///< every vertex, in the order of Vertices

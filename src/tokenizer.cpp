@@ -87,7 +87,10 @@ bool closesToken(unsigned char c, unsigned char next) {
 
 }  // namespace
 
-LineTokenizer::LineTokenizer(TokenStore& store) : out(store), capacity(store.capacity()) { out.bytes.clear(); }
+LineTokenizer::LineTokenizer(TokenStore& store) : out(store), capacity(store.capacity()) {
+  out.bytes.clear();
+  out.wordCuts.clear();
+}
 
 // The tokens are gathered one after the other in the store's bytes, where nothing else goes; once
 // the store is full, nothing more is put.
@@ -124,6 +127,13 @@ void LineTokenizer::store() {
   out.ends[stored++] = out.bytes.size();
 }
 
+// A word character has closed the token being cut, followed by `next`: past an underscore or a
+// byte beyond ASCII, a word of the line goes on in the next token. Off the hot path: only a word
+// followed by neither white space nor another word character comes here.
+void LineTokenizer::cutWord(unsigned char next) {
+  if ((next == '_' || next >= 0x80) && !full()) out.wordCuts.push_back(stored);
+}
+
 // The spacing layer for one byte of the line, given the byte after it (0 at the end of the line).
 void LineTokenizer::space(unsigned char c, unsigned char next) {
   if (inQuote) {
@@ -142,7 +152,10 @@ void LineTokenizer::space(unsigned char c, unsigned char next) {
     if (n != ' ') put(' ');
   } else {
     put(static_cast<char>(u));
-    if (closesToken(u, n) && n != ' ') put(' ');
+    if (closesToken(u, n) && n != ' ') {
+      if (isWordCharacter(u)) cutWord(n);
+      put(' ');
+    }
   }
 }
 
@@ -211,7 +224,10 @@ void LineTokenizer::take(const char* bytes, std::size_t count) {
       const std::size_t runEnd = wordEnd(bytes, i + 1, last);
       putRun(bytes + i, runEnd - i);
       const auto next = static_cast<unsigned char>(bytes[runEnd]);
-      if (!isWordCharacter(next) && uniform(static_cast<char>(next)) != ' ') put(' ');
+      if (!isWordCharacter(next) && uniform(static_cast<char>(next)) != ' ') {
+        cutWord(next);
+        put(' ');
+      }
       i = runEnd;
       continue;
     }

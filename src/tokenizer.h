@@ -22,6 +22,10 @@ class TokenStore {
   const std::string_view* tokens() const { return views.data(); }
   /// Whether the store holds more than `hugeBytes` of memory for its tokens.
   bool holdsHuge(std::size_t hugeBytes) const { return bytes.capacity() > hugeBytes; }
+  /// The tokens of the line last cut that the next one follows at once, where a letter, digit or
+  /// full stop meets an underscore or a byte beyond ASCII, as in v_1 (v and _1) or München (M and
+  /// ünchen): a word of the line that it read apart, by the index of the token before the cut.
+  const std::vector<unsigned>& cutsInWords() const { return wordCuts; }
   /// Gives back the memory of a huge line's tokens.
   void releaseHuge(std::size_t hugeBytes) {
     if (holdsHuge(hugeBytes)) bytes.release();
@@ -31,6 +35,7 @@ class TokenStore {
   friend class LineTokenizer;
   std::vector<std::string_view> views;
   std::vector<std::size_t> ends;  // where each token ends in `bytes`, while the line is cut
+  std::vector<unsigned> wordCuts;
   TextBuffer bytes;
 };
 
@@ -69,6 +74,7 @@ class LineTokenizer {
   void put(char c);
   void putRun(const char* run, std::size_t length);
   void store();
+  void cutWord(unsigned char next);
 
   TokenStore& out;
   unsigned capacity;

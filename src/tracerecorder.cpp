@@ -19,6 +19,43 @@ void TraceRecorder::recordLine(std::string_view vertex, VertexId id, std::size_t
   read.linesAfter = lines;
 }
 
+namespace {
+
+// The characters of a word that a user means as one: letters, digits, the full stop, the
+// underscore, and the bytes of UTF-8 beyond ASCII.
+bool inWord(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') || byte == '.' ||
+         byte == '_' || byte >= 0x80;
+}
+
+}  // namespace
+
+// The word runs from the word characters at the end of the token before the first cut through
+// the tokens that each cut joins to it, into the word characters at the start of the last one.
+void TraceRecorder::recordNameSplit(const TokenStore& tokens, unsigned count, std::size_t line) {
+  const std::vector<unsigned>& cuts = tokens.cutsInWords();
+  SearchTrace::NameSplit split;
+  split.line = line;
+  const std::string_view first = tokens[cuts[0]];
+  std::size_t begin = first.size();
+  while (begin > 0 && inWord(first[begin - 1])) --begin;
+  split.word.assign(first.substr(begin));
+  split.names.emplace_back(first);
+  std::size_t nextCut = 1;
+  for (unsigned k = cuts[0] + 1; k < count; ++k) {
+    const std::string_view token = tokens[k];
+    std::size_t end = 0;
+    while (end < token.size() && inWord(token[end])) ++end;
+    split.word.append(token.substr(0, end));
+    split.names.emplace_back(token);
+    const bool cutAfter = nextCut < cuts.size() && cuts[nextCut] == k;
+    if (cutAfter) ++nextCut;
+    if (end < token.size() || !cutAfter) break;
+  }
+  trace->nameSplit = std::move(split);
+}
+
 // The repair's additions are told from the file's names by the lengths of the lists before.
 void TraceRecorder::recordListedDegrees() {
   listedDegrees.clear();
@@ -29,8 +66,10 @@ void TraceRecorder::recordListedDegrees() {
 
 void TraceRecorder::recordGraph(std::int32_t edgeCount) {
   std::vector<SearchTrace::LineRead> linesRead = std::move(trace->linesRead);
+  std::optional<SearchTrace::NameSplit> nameSplit = std::move(trace->nameSplit);
   *trace = SearchTrace();
   trace->linesRead = std::move(linesRead);
+  trace->nameSplit = std::move(nameSplit);
   const std::vector<std::size_t> positions = positionsOfIds();
   for (SearchTrace::LineRead& read : trace->linesRead) {
     read.position = positions[read.position];

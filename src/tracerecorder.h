@@ -8,6 +8,7 @@
 #include "adjacencylists.h"
 #include "largearray.h"
 #include "searchtrace.h"
+#include "tokenizer.h"
 #include "vertexlist.h"
 #include "walkablegraph.h"
 
@@ -30,7 +31,14 @@ class TraceRecorder {
 
   /// A graph file is about to be read: the lines of the last one are forgotten.
   void readingBegins() {
-    if (trace != nullptr) trace->linesRead.clear();
+    if (trace == nullptr) return;
+    trace->linesRead.clear();
+    trace->nameSplit.reset();
+  }
+  /// Line `line` of the file has been cut into the `count` tokens of `tokens`, which cut words of
+  /// it into names (TokenStore::cutsInWords).
+  void wordsCut(const TokenStore& tokens, unsigned count, std::size_t line) {
+    if (trace != nullptr && !trace->nameSplit) recordNameSplit(tokens, count, line);
   }
   /// The line of `vertex`, whose id is `id`, has been taken in, and the narration has `lines`.
   void lineRead(std::string_view vertex, VertexId id, std::size_t lines) {
@@ -75,6 +83,7 @@ class TraceRecorder {
  private:
   std::vector<std::size_t> positionsOfIds() const;
   void recordLine(std::string_view vertex, VertexId id, std::size_t lines);
+  void recordNameSplit(const TokenStore& tokens, unsigned count, std::size_t line);
   void recordListedDegrees();
   void recordGraph(std::int32_t edgeCount);
   void recordWalk(const Walk& walk, bool closed, std::size_t position, std::size_t lines);

@@ -116,3 +116,32 @@ TEST(Tokenize, TakesTheFirstTokensOfAVeryLongLine) {
 }
 
 }  // namespace
+
+// The cuts inside a word, wherever the pieces of the line part: every way of handing the line
+// over marks the same tokens.
+TEST(Tokenize, MarksTheTokensThatAWordWasCutAfter) {
+  const struct {
+    const char* name;
+    std::string line;
+    std::vector<unsigned> cuts;
+  } cases[] = {
+      {"a letter before a byte of UTF-8", "M\xC3\xBCnchen : Wien", {0}},
+      {"underscores, twice in a word", "a : v_1_2 b_", {2, 3, 5}},
+      {"a digit and a full stop before an underscore", "1_ x._", {0, 2}},
+      {"a byte of UTF-8 that begins a name", "\xC3\xA9lan : a_", {2}},
+      {"marks that stand alone, and blanks", "a:b a-b a _b a,_b", {}},
+      {"in quotation marks", "\"v_1\" \"M\xC3\xBCnchen\"", {}},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    for (std::size_t cut = 0; cut <= testCase.line.size(); ++cut) {
+      SCOPED_TRACE("cut at " + std::to_string(cut));
+      TokenStore store(maximumTokensPerLine);
+      LineTokenizer tokenizer(store);
+      tokenizer.take(testCase.line.data(), cut);
+      tokenizer.take(testCase.line.data() + cut, testCase.line.size() - cut);
+      tokenizer.finish();
+      EXPECT_EQ(store.cutsInWords(), testCase.cuts);
+    }
+  }
+}

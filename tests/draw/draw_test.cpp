@@ -487,6 +487,8 @@ TEST(DrawNames, AWordCutIntoNamesIsToldWithItsLine) {
   const std::vector<Row> rows = {
       {"a letter before a byte of UTF-8", "2\n" + munich + " : Wien\nWien : " + munich + "\n", 2, munich, {"M", "\xC3\xBCnchen"}},
       {"an underscore", "3\nv_1 : v_2 v_3\nv_2 : v_1 v_3\nv_3 : v_1 v_2\n", 2, "v_1", {"v", "_1"}},
+      {"a word cut twice", "2\nv_1_2 : a\na : v_1_2\n", 2, "v_1_2", {"v", "_1", "_2"}},
+      {"a name that begins before the word", "1\n#a_b#c : d\n", 2, "a_b", {"#a", "_b"}},
       {"a hyphen is the file's own mark", "2\na : " + zurich + "-Ost\n", 2, zurich, {"Z", "\xC3\xBCrich"}},
       {"after empty lines, carriage returns and a line without one", "3\r\n\r\n\r\na : b\r\n\nb : a caf\xC3\xA9\r\n", 6,
        "caf\xC3\xA9", {"caf", "\xC3\xA9"}},
@@ -508,8 +510,7 @@ TEST(DrawNames, AWordCutIntoNamesIsToldWithItsLine) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     scratch.write("graph.txt", row.file);
-    const SearchTrace trace = traceOf(scratch.file("graph.txt"));
-    const std::optional<NameSplit> split = firstNameSplit(row.file, trace.linesRead.size());
+    const std::optional<NameSplit> split = traceOf(scratch.file("graph.txt")).nameSplit;
     ASSERT_EQ(split.has_value(), row.line != 0);
     if (!split) continue;
     EXPECT_EQ(split->line, row.line);
