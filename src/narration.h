@@ -198,11 +198,12 @@ class Narration {
  private:
   static std::size_t sizeOf(std::string_view text) { return text.size(); }
   static std::size_t sizeOf(char) { return 1; }
-  static char* copied(char* to, std::string_view text) {
+  // Inlined always, with copyBytes (textbuffer.h): they run once for every name echoed.
+  [[gnu::always_inline]] static char* copied(char* to, std::string_view text) {
     copyBytes(to, text.data(), text.size());
     return to + text.size();
   }
-  static char* copied(char* to, char c) {
+  [[gnu::always_inline]] static char* copied(char* to, char c) {
     *to = c;
     return to + 1;
   }

@@ -67,7 +67,6 @@ struct SearchTrace {
   };
 
   std::vector<LineRead> linesRead;  ///< every line of the file that was read, in order
-  std::optional<NameSplit> nameSplit;  ///< the first such word in those lines, if any
   std::size_t linesReported = 0;    ///< narration written after the verification report
   std::size_t linesListed = 0;      ///< and after the neighbour lists that follow it
   std::vector<Vertex> vertices;  ///< every vertex, in the order of Vertices
@@ -76,4 +75,5 @@ struct SearchTrace {
   std::vector<std::size_t> circuit;  ///< the solution as the search left it in the caller's circuit
   Outcome outcome = Outcome::notSearched;
   std::int32_t edgesLeft = 0;  ///< edgeCount when the search ended
+  std::optional<NameSplit> nameSplit;  ///< the first word of linesRead that the reader cut into names, if any
 };

@@ -5,8 +5,10 @@
 #include <memory>
 
 /// Copies `count` bytes: up to sixteen in place, as two copies of fixed length that may overlap,
-/// for most pieces of text here are names and words of a few bytes; more with memcpy().
-inline void copyBytes(char* to, const char* from, std::size_t count) {
+/// for most pieces of text here are names and words of a few bytes; more with memcpy(). Always
+/// inlined, as the narration's copies of names need it to be: left to the compiler, whether it is
+/// inlined there shifts with the size of the whole program, by some 5% of eulersolver's work.
+[[gnu::always_inline]] inline void copyBytes(char* to, const char* from, std::size_t count) {
   if (count > 16) {
     std::memcpy(to, from, count);
   } else if (count >= 8) {

@@ -19,6 +19,11 @@ void TraceRecorder::recordLine(std::string_view vertex, VertexId id, std::size_t
   read.linesAfter = lines;
 }
 
+void TraceRecorder::forgetReading() {
+  trace->linesRead.clear();
+  trace->nameSplit.reset();
+}
+
 namespace {
 
 // The characters of a word that a user means as one: letters, digits, the full stop, the

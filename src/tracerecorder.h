@@ -31,9 +31,7 @@ class TraceRecorder {
 
   /// A graph file is about to be read: the lines of the last one are forgotten.
   void readingBegins() {
-    if (trace == nullptr) return;
-    trace->linesRead.clear();
-    trace->nameSplit.reset();
+    if (trace != nullptr) forgetReading();
   }
   /// Line `line` of the file has been cut into the `count` tokens of `tokens`, which cut words of
   /// it into names (TokenStore::cutsInWords).
@@ -83,6 +81,7 @@ class TraceRecorder {
  private:
   std::vector<std::size_t> positionsOfIds() const;
   void recordLine(std::string_view vertex, VertexId id, std::size_t lines);
+  void forgetReading();
   void recordNameSplit(const TokenStore& tokens, unsigned count, std::size_t line);
   void recordListedDegrees();
   void recordGraph(std::int32_t edgeCount);
