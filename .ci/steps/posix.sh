@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The programs' sources compile against the POSIX API alone, as they must on macOS, which CI cannot
 # run: every src/*.cpp but the Windows layer, and every draw/*.cpp (with Graphviz's headers where
-# pkg-config finds them), with clang++ and glibc's declarations cut down to POSIX.1-2008 (no GNU or
+# pkg-config finds them, and Boost.Graph's where they are), with clang++ and glibc's declarations cut down to POSIX.1-2008 (no GNU or
 # Linux extensions), warnings as errors. The POSIX platform sources that use Linux's own calls are
 # compiled twice more with them left out (EULERSOLVER_WITHOUT_LINUX_CALLS), strict and with the C
 # library's full set of declarations, so that the branches other systems take compile too. What
@@ -28,8 +28,12 @@ graphviz=()
 if pkg-config --exists libgvc libcgraph 2> /dev/null; then
   graphviz=(-DEULERDRAW_GRAPHVIZ $(pkg-config --cflags libgvc libcgraph))
 fi
+shapes=()
+if [ -f /usr/include/boost/graph/boyer_myrvold_planar_test.hpp ]; then
+  shapes=(-DEULERDRAW_SHAPES)
+fi
 for source in draw/*.cpp; do
-  compile "${strict[@]}" -Idraw "${graphviz[@]}" -DEULERDRAW_VERSION='"posix"' "$source"
+  compile "${strict[@]}" -Idraw "${graphviz[@]}" "${shapes[@]}" -DEULERDRAW_VERSION='"posix"' "$source"
 done
 
 # The headers of the C++ library, the compiler's SSE2 intrinsics and Graphviz's are all that the
