@@ -102,7 +102,7 @@ void GraphAttributes::vertexDefaults(Attributes& into) const {
 void GraphAttributes::edgeDefaults(Attributes& into) const {
   using Form = Attributes::Form;
   into.add("penwidth", "2", Form::plain);
-  into.add("len", longNames ? "2.2" : "1.4", Form::plain);
+  into.add("len", longNames ? "2.2" : "1.4", Form::plain);  // edgeLength()
   into.add("fontname", "Helvetica-Bold");
   into.add("fontsize", "13", Form::plain);
 }

@@ -63,6 +63,9 @@ class GraphAttributes {
   std::size_t head(std::size_t edge) const { return picture.edges[edge].head; }
   /// Whether a positions file pins any vertex.
   bool pinned() const { return anyPinned; }
+  /// The length of an edge that the layout asks for (len), in inches: longer between the ellipses
+  /// of long names than between the circles of short ones.
+  double edgeLength() const { return longNames ? 2.2 : 1.4; }
 
   /// The attributes of the graph, and the defaults of its vertices and edges, into `into`.
   void graph(Attributes& into) const;

@@ -9,6 +9,7 @@
 
 #include "drawinggeometry.h"
 #include "graphvizcalls.h"
+#include "textbookpictures.h"
 
 using graphvizcalls::Candidate;
 
@@ -44,19 +45,33 @@ std::vector<Candidate> candidatesFor(const std::string& first, int vertices, std
   return candidates;
 }
 
+// A textbook shape of the picture, its vertices pinned, as Graphviz is given it.
+struct Pinned {
+  const TextbookPicture& shape;
+  GraphAttributes graph;
+};
+
 // A laid-out graph as the geometry sees it, and how it was laid out.
 struct Laid {
   graphvizcalls::Layout layout;
   std::vector<geometry::Marks> marks;
   geometry::Counts counts;
   Candidate candidate;
+  const Pinned* pinned = nullptr;  // the textbook shape laid out, if it is one
 
-  double score() const { return 1000.0 * static_cast<double>(counts.misreadings()) + static_cast<double>(counts.crossings); }
+  // A textbook shape's own crossings are the reader's expectation, not a fault of the layout.
+  double score() const {
+    const bool own = pinned != nullptr && pinned->shape.ownCrossings;
+    return 1000.0 * static_cast<double>(counts.misreadings()) + (own ? 0.0 : static_cast<double>(counts.crossings));
+  }
+  std::string description() const { return pinned != nullptr ? pinned->shape.name : candidate.description(); }
 };
 
-bool layOut(const GraphAttributes& graph, const Candidate& candidate, Laid& laid) {
-  if (!graphvizcalls::layOut(graph, candidate, laid.layout)) return false;
+// Lays out the graph as `candidate` says, or, for a textbook shape, the graph with its pins.
+bool layOut(const GraphAttributes& graph, const Candidate& candidate, const Pinned* pinned, Laid& laid) {
+  if (!graphvizcalls::layOut(pinned != nullptr ? pinned->graph : graph, candidate, laid.layout)) return false;
   laid.candidate = candidate;
+  laid.pinned = pinned;
   geometry::Drawing& drawing = laid.layout.drawing;
   // The curve runs from the tail, the vertex that the walk left, to the head.
   for (geometry::Edge& drawn : drawing.edges) {
@@ -97,51 +112,70 @@ std::vector<graphvizcalls::DrawnEdge> drawnEdges(const Laid& laid) {
 }
 
 // Lays the graph out into `best`: with its own layout alone, or, when `search` is set and no
-// vertex is pinned, with each candidate in turn while the time allows, keeping the one with the
-// fewest misreadings and then crossings. Any layout has its straight edges bent round the
-// vertices they would pass over; where some still pass over one, a small graph is laid out once
-// more with Graphviz's routing.
-bool bestLayout(const GraphAttributes& graph, const std::string& layout, bool search, Laid& best) {
+// vertex is pinned, with each textbook shape of `pinned`, each candidate and then the other
+// layouts of `pinned` in turn while the time allows, keeping the first with the fewest
+// misreadings and then crossings. Any layout has its straight edges bent round the vertices they
+// would pass over; where some still pass over one, a small graph is laid out once more with
+// Graphviz's routing.
+bool bestLayout(const GraphAttributes& graph, const std::string& layout, bool search, const std::vector<Pinned>& pinned,
+                Laid& best) {
   const std::size_t edges = graph.edges();
   // Vertices pinned by a positions file stay where they are only in the layout chosen for them.
-  if (!search || graph.pinned()) return layOut(graph, {layout, "", false}, best);
+  if (!search || graph.pinned()) return layOut(graph, {layout, "", false}, nullptr, best);
   bool found = false;
-  const auto tryOut = [&](const Candidate& candidate) {
+  // Returns how many edges of the layout pass over vertices.
+  const auto tryOut = [&](const Candidate& candidate, const Pinned* shape) -> std::size_t {
     Laid laid;
-    if (!layOut(graph, candidate, laid)) return;
+    if (!layOut(graph, candidate, shape, laid)) return 0;
+    const std::size_t over = laid.counts.edgesOverVertices;
     if (!found || laid.score() < best.score()) {
       found = true;
       best = std::move(laid);
     }
+    return over;
   };
+  // neato keeps every pinned vertex where it is, and only draws the edges: routed round the
+  // vertices where a shape's straight edges pass over them, as the wrapping edges of a torus do.
+  const auto tryPinned = [&](bool textbook) {
+    for (const Pinned& shape : pinned) {
+      if (shape.shape.textbook != textbook || (found && best.score() == 0)) continue;
+      if (tryOut({"neato", "", false}, &shape) > 0 && edges <= routeAtMost) tryOut({"neato", "", true}, &shape);
+    }
+  };
+  tryPinned(true);
   for (const Candidate& candidate : candidatesFor(layout, static_cast<int>(graph.vertices()), edges)) {
     if (found && best.score() == 0) break;
-    tryOut(candidate);
+    tryOut(candidate, nullptr);
   }
+  tryPinned(false);
   if (!found) return false;
   // Numbers that find no free place on a crowded layout may find one when it is spread out.
   for (const double spread : {1.4, 1.8}) {
-    if (best.counts.misreadings() == 0 || best.candidate.engine == "circo" || best.candidate.engine == "sfdp") break;
+    if (best.counts.misreadings() == 0 || best.pinned != nullptr || best.candidate.engine == "circo" ||
+        best.candidate.engine == "sfdp") {
+      break;
+    }
     Candidate spreadOut = best.candidate;
     spreadOut.spread = spread;
-    tryOut(spreadOut);
+    tryOut(spreadOut, nullptr);
   }
   // Where straight edges of the best still pass over vertices, routing may take them round.
-  if (best.counts.edgesOverVertices > 0 && edges <= routeAtMost && best.candidate.engine != "sfdp") {
+  if (best.counts.edgesOverVertices > 0 && edges <= routeAtMost && best.candidate.engine != "sfdp" && !best.candidate.routed) {
     Candidate routed = best.candidate;
     routed.routed = true;
-    tryOut(routed);
+    tryOut(routed, best.pinned);
   }
   return true;
 }
 
-bool layOutAndRender(const GraphAttributes& graph, const std::string& layout, bool search, const std::string& format,
-                     std::string& output) {
+bool layOutAndRender(const GraphAttributes& graph, const std::string& layout, bool search, const std::vector<Pinned>& pinned,
+                     const std::string& format, std::string& output) {
   Laid laid;
-  if (!bestLayout(graph, layout, search, laid)) return false;
+  if (!bestLayout(graph, layout, search, pinned, laid)) return false;
   const graphvizcalls::Placement placement{laid.layout, drawnEdges(laid), geometry::bounds(laid.layout.drawing),
-                                           "layout: " + laid.candidate.description()};
-  return graphvizcalls::render(graph, laid.candidate, placement, format, output);
+                                           "layout: " + laid.description()};
+  return graphvizcalls::render(laid.pinned != nullptr ? laid.pinned->graph : graph, laid.candidate, placement, format,
+                               output);
 }
 
 }  // namespace
@@ -155,8 +189,14 @@ std::string graphvizVersion() { return graphvizcalls::version(); }
 Rendering render(const Picture& picture, const DotOptions& options, const std::string& format, double timeLimit,
                  bool search) {
   const GraphAttributes graph(picture, options);
+  // The textbook shapes, each the picture with its vertices pinned where the shape puts them.
+  const std::vector<TextbookPicture> shapes =
+      search && !graph.pinned() ? textbookPictures(picture, graph.edgeLength()) : std::vector<TextbookPicture>();
+  std::vector<Pinned> pinned;
+  pinned.reserve(shapes.size());
+  for (const TextbookPicture& shape : shapes) pinned.push_back({shape, GraphAttributes(shape.picture, options)});
   return graphvizcalls::isolated(picture.layout, timeLimit, [&](std::string& output) {
-    return layOutAndRender(graph, picture.layout, search, format, output);
+    return layOutAndRender(graph, picture.layout, search, pinned, format, output);
   });
 }
 

@@ -391,6 +391,174 @@ TEST(DrawLayout, NoClassroomGraphIsMisreadInThePictureOrThePage) {
 }
 
 
+// The edge's line whole: a numbered edge is drawn as the piece from its arrowhead on, then the
+// piece up to it, and the arrowhead's length between them is part of the line too.
+std::vector<Point> wholeLine(const SvgEdge& edge) {
+  std::vector<Point> line;
+  for (std::size_t k = edge.lines.size(); k-- > 0;) line.insert(line.end(), edge.lines[k].begin(), edge.lines[k].end());
+  return line;
+}
+
+// The points where two edges without a common end cross, from their lines in the SVG.
+std::size_t crossingsOf(const Svg& svg) {
+  const auto cross = [](Point o, Point p, Point q) { return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x); };
+  std::vector<std::vector<Point>> lines;
+  for (const SvgEdge& edge : svg.edges) lines.push_back(wholeLine(edge));
+  std::size_t found = 0;
+  for (std::size_t e = 0; e < svg.edges.size(); ++e) {
+    for (std::size_t f = e + 1; f < svg.edges.size(); ++f) {
+      const SvgEdge &one = svg.edges[e], &other = svg.edges[f];
+      if (one.tail == other.tail || one.tail == other.head || one.head == other.tail || one.head == other.head) continue;
+      const std::vector<Point>&a = lines[e], &b = lines[f];
+      for (std::size_t i = 1; i < a.size(); ++i) {
+        for (std::size_t j = 1; j < b.size(); ++j) {
+          found += cross(a[i - 1], a[i], b[j - 1]) * cross(a[i - 1], a[i], b[j]) < 0 &&
+                           cross(b[j - 1], b[j], a[i - 1]) * cross(b[j - 1], b[j], a[i]) < 0
+                       ? 1
+                       : 0;
+        }
+      }
+    }
+  }
+  return found;
+}
+
+// How many different values the vertices' centres take across and down, to a point.
+std::pair<std::size_t, std::size_t> columnsAndRows(const Svg& svg) {
+  std::vector<double> xs, ys;
+  for (const SvgVertex& vertex : svg.vertices) {
+    xs.push_back(vertex.centre.x);
+    ys.push_back(vertex.centre.y);
+  }
+  const auto distinct = [](std::vector<double>& values) {
+    std::sort(values.begin(), values.end());
+    std::size_t count = 1;
+    for (std::size_t k = 1; k < values.size(); ++k) count += values[k] - values[k - 1] > 1 ? 1 : 0;
+    return count;
+  };
+  return {distinct(xs), distinct(ys)};
+}
+
+// Whether the vertices lie on a circle at equal steps round it, to a point.
+bool onRegularPolygon(const Svg& svg) {
+  Point centre;
+  const double n = static_cast<double>(svg.vertices.size());
+  for (const SvgVertex& vertex : svg.vertices) centre = {centre.x + vertex.centre.x / n, centre.y + vertex.centre.y / n};
+  std::vector<double> angles;
+  const double radius = std::hypot(svg.vertices[0].centre.x - centre.x, svg.vertices[0].centre.y - centre.y);
+  for (const SvgVertex& vertex : svg.vertices) {
+    if (std::fabs(std::hypot(vertex.centre.x - centre.x, vertex.centre.y - centre.y) - radius) > 1) return false;
+    angles.push_back(std::atan2(vertex.centre.y - centre.y, vertex.centre.x - centre.x));
+  }
+  std::sort(angles.begin(), angles.end());
+  for (std::size_t k = 1; k < angles.size(); ++k) {
+    if (std::fabs((angles[k] - angles[k - 1]) * radius - 2 * 3.14159265358979323846 * radius / n) > 1) return false;
+  }
+  return true;
+}
+
+// Edges between the named vertices, as listed.
+Edges named(const std::vector<std::string>& pairs) {
+  Edges edges;
+  for (const std::string& pair : pairs) edges.emplace_back(pair.substr(0, pair.find('-')), pair.substr(pair.find('-') + 1));
+  return edges;
+}
+
+Edges twoRows(int top, int bottom) {
+  Edges edges;
+  for (int u = 0; u < top; ++u) {
+    for (int v = 0; v < bottom; ++v) edges.emplace_back("t" + std::to_string(u), "b" + std::to_string(v));
+  }
+  return edges;
+}
+
+Edges rectangularGrid(int rows, int columns, bool torus) {
+  Edges edges;
+  const auto name = [&](int row, int column) { return letter(row % rows) + std::to_string(column % columns); };
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      if (torus || column + 1 < columns) edges.emplace_back(name(row, column), name(row, column + 1));
+      if (torus || row + 1 < rows) edges.emplace_back(name(row, column), name(row + 1, column));
+    }
+  }
+  return edges;
+}
+
+// A planar graph of `n` vertices and up to 30 edges: a cycle with chords that nest, none crossing.
+Edges nestedChords(int n, unsigned seed) {
+  std::mt19937 random(seed);
+  Edges edges;
+  for (int k = 0; k < n; ++k) edges.emplace_back(letter(k), letter((k + 1) % n));
+  std::vector<std::pair<int, int>> chords;
+  for (int tries = 0; tries < 60 && static_cast<int>(edges.size()) < std::min(30, 2 * n); ++tries) {
+    const int a = static_cast<int>(random() % n), b = static_cast<int>(random() % n);
+    const int u = std::min(a, b), v = std::max(a, b);
+    if (v - u < 2 || (u == 0 && v == n - 1)) continue;
+    const bool nests = std::all_of(chords.begin(), chords.end(), [&](const std::pair<int, int>& c) {
+      return (v <= c.first || u >= c.second || (u >= c.first && v <= c.second) || (u <= c.first && v >= c.second)) &&
+             !(u == c.first && v == c.second);
+    });
+    if (!nests) continue;
+    chords.emplace_back(u, v);
+    edges.emplace_back(letter(u), letter(v));
+  }
+  return edges;
+}
+
+// The picture that eulerdraw makes of a planar classroom graph has no crossings; the others stand
+// in their textbook shapes, as the SVG's own coordinates show, and the SVG names the shape.
+TEST(DrawLayout, ClassroomGraphsTakeTheirTextbookShapes) {
+  REQUIRE_GRAPHVIZ();
+  const testsupport::ScratchDirectory directory;
+  enum class Check { noCrossings, polygon, twoRows, grid };
+  struct Row {
+    std::string name;
+    std::string file;
+    std::string layout;
+    Check check = Check::noCrossings;
+    std::pair<std::size_t, std::size_t> lattice = {0, 0};  // columns and rows, for a grid
+  };
+  std::vector<Row> rows = {
+      {"house with an X", graphFile(named({"a-b", "b-c", "c-d", "d-a", "a-c", "b-d", "c-e", "d-e"})), "planar (Tutte)"},
+      {"octahedron", graphFile(named({"a-c", "a-d", "a-e", "a-f", "b-c", "b-d", "b-e", "b-f", "c-e", "c-f", "d-e", "d-f"})),
+       "planar (Tutte)"},
+      {"cube", graphFile(named({"000-001", "000-010", "000-100", "001-011", "001-101", "010-011", "010-110", "100-101",
+                                "100-110", "011-111", "101-111", "110-111"})),
+       "planar (Tutte)"},
+      {"wheel W5", graphFile(wheel(5)), "wheel"},
+      {"wheel W12", graphFile(wheel(12)), "wheel"},
+      {"K4", graphFile(complete(4)), "planar (Tutte)"},
+      {"grid 3x4", graphFile(rectangularGrid(3, 4, false)), "grid", Check::grid, {4, 3}},
+      {"K5", graphFile(complete(5)), "circle", Check::polygon},
+      {"K7", graphFile(complete(7)), "circle", Check::polygon},
+      {"K9", graphFile(complete(9)), "circle", Check::polygon},
+      {"cycle of 8", graphFile(named({"a-b", "b-c", "c-d", "d-e", "e-f", "f-g", "g-h", "h-a"})), "circle", Check::polygon},
+      {"K(3,3)", graphFile(twoRows(3, 3)), "two rows", Check::twoRows},
+      {"K(4,4)", graphFile(twoRows(4, 4)), "two rows", Check::twoRows},
+      {"torus 3x4", graphFile(rectangularGrid(3, 4, true)), "grid (torus)", Check::grid, {4, 3}},
+      {"torus 4x4", graphFile(rectangularGrid(4, 4, true)), "grid (torus)", Check::grid, {4, 4}},
+  };
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    rows.push_back({"random planar, seed " + std::to_string(seed), graphFile(nestedChords(6 + static_cast<int>(seed), seed)), ""});
+  }
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    directory.write("graph.txt", row.file);
+    const Svg svg = readSvg(drawingOf(directory.file("graph.txt")).svg);
+    ASSERT_FALSE(svg.vertices.empty());
+    if (!row.layout.empty()) {
+      EXPECT_EQ(svg.layout, "layout: " + row.layout);
+    }
+    switch (row.check) {
+      case Check::noCrossings: EXPECT_EQ(crossingsOf(svg), 0u) << svg.layout; break;
+      case Check::polygon: EXPECT_TRUE(onRegularPolygon(svg)); break;
+      case Check::twoRows: EXPECT_EQ(columnsAndRows(svg).second, 2u); break;
+      case Check::grid: EXPECT_EQ(columnsAndRows(svg), row.lattice); break;
+    }
+    EXPECT_EQ(misreadingsOf(svg), Misreadings()) << svg.layout;
+  }
+}
+
 // Each numbered edge has one arrowhead, in its own colour, that points from the vertex before it
 // in eulersolver's circuit to the one after: along the edge where the arrowhead stands.
 TEST(DrawLayout, EachArrowheadPointsTheWayOfTheCircuit) {
@@ -449,9 +617,9 @@ TEST(DrawLayout, OnlySmallGraphsAreRoutedAndMinusKLaysOutWithOneEngine) {
   EXPECT_EQ(read.layout.find("routed"), std::string::npos) << read.layout;
   EXPECT_LT(large.seconds, 30) << "it ended";
   // -K names the engine that lays out, with no search: examples/cities.txt, a 4-cycle, which the
-  // search gives to circo, and K7.
+  // search draws as a square, and K7.
   directory.write("cycle.txt", testsupport::readWholeFile(std::string(EXAMPLES_DIR) + "/cities.txt"));
-  EXPECT_EQ(readSvg(drawingOf(directory.file("cycle.txt")).svg).layout, "layout: circo");
+  EXPECT_EQ(readSvg(drawingOf(directory.file("cycle.txt")).svg).layout, "layout: circle");
   EXPECT_EQ(readSvg(drawingOf(directory.file("cycle.txt"), false, "neato").svg).layout, "layout: neato");
   directory.write("k7.txt", graphFile(complete(7)));
   for (const char* engine : {"neato", "circo", "dot", "sfdp"}) {
