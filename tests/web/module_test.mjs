@@ -137,6 +137,29 @@ const withoutSvg = (page) => Buffer.from(page).toString("utf8").replace(/<svg[^]
   const nativeDot = native(eulerdraw, ["-T", "dot", "stitches.txt"], "", "stitches.txt", stitches);
   check("draw dot", Buffer.from(dot.output).equals(nativeDot.output) && dot.status === 0);
 }
+// The textbook shapes: eulerdraw places their vertices itself, so the module draws them where the
+// native eulerdraw does, to a point from the first vertex, whatever Graphviz lays out beside it (the
+// legend, whose width sets where the drawing stands), and names them alike.
+if (renders === "1") {
+  const layoutOf = (svg) => (/<!-- (layout: [^>]*) -->/.exec(svg) || [])[1];
+  const centres = (svg) => [...svg.matchAll(/<g id="node\d+" class="node">[^]*?<ellipse[^>]* cx="([-\d.]+)" cy="([-\d.]+)"/g)]
+    .map((m, k, all) => [Number(m[1]) - Number(all[0][1]), Number(m[2]) - Number(all[0][2])]);
+  const graph = (lists) => Buffer.from(`${lists.length}\n` + lists.map((list) => list + "\n").join(""));
+  for (const [what, bytes] of [
+    ["K5", graph(["a : b c d e", "b : a c d e", "c : a b d e", "d : a b c e", "e : a b c d"])],
+    ["the cube", graph(["p : q s t", "q : p r u", "r : q s v", "s : p r w", "t : p u w", "u : q t v", "v : r u w", "w : s t v"])],
+    ["K(3,3)", graph(["a : x y z", "b : x y z", "c : x y z", "x : a b c", "y : a b c", "z : a b c"])],
+    ["examples/koenigsberg.txt", fs.readFileSync(path.join(examples, "koenigsberg.txt"))],
+  ]) {
+    const web = Buffer.from(M.draw("graph.txt", bytes, "svg").output).toString();
+    const run = native(eulerdraw, ["-T", "svg", "graph.txt"], "", "graph.txt", bytes).output.toString();
+    const [here, there] = [centres(web), centres(run)];
+    const near = here.length === there.length && here.length > 0 &&
+      here.every(([x, y], k) => Math.abs(x - there[k][0]) <= 1 && Math.abs(y - there[k][1]) <= 1);
+    check(`draw ${what}: the same textbook shape`, layoutOf(web) === layoutOf(run) && !/neato|circo|sfdp/.test(layoutOf(run)) && near,
+          `${layoutOf(web)} against ${layoutOf(run)}, ${JSON.stringify(here)} against ${JSON.stringify(there)}`);
+  }
+}
 // The refusals; the last column is set where the native eulerdraw refuses so only with Graphviz.
 for (const [what, name, bytes, format, withGraphviz] of [
   ["a graph over the limit of edges", "big.txt", execFileSync(writegraph, ["cycle", "5001"], { stdio: ["ignore", "pipe", "ignore"] }), "svg", true],
