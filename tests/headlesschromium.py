@@ -14,3 +14,14 @@ def start(chromium, chromedriver, width, height, logs=True):
     if logs:
         options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
     return webdriver.Chrome(service=Service(chromedriver), options=options)
+
+
+def axe_violations(browser, axe_source):
+    """What axe-core, its text `axe_source` run in the document that `browser` is in, finds against
+    the rules of WCAG 2.2 A and AA and its best practices: a list of 'rule: the elements' lines."""
+    browser.execute_script(axe_source)
+    return browser.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        axe.run(document, { iframes: false, resultTypes: ["violations"] }).then((results) => done(
+          results.violations.map((rule) => rule.id + " (" + rule.impact + "): " +
+            rule.nodes.map((node) => node.target.join(" ")).join(", "))), (failure) => done(["axe: " + failure]));""")

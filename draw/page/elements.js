@@ -9,4 +9,5 @@ const ui = {
   question: byId("question"), ask: byId("ask"), choices: byId("choices"), verdict: byId("verdict"),
   hint: byId("hint"), hinted: byId("hinted"), goOn: byId("goon"), summary: byId("summary"),
   why: byId("why"), solutionHead: byId("solutionhead"), announce: byId("announce"),
+  account: byId("account"), accountWalk: byId("accountwalk"), accountList: byId("accountlist"),
 };

@@ -69,6 +69,7 @@ function ask() {
   if (made.forced) {
     ui.ask.textContent = made.forced;
     ui.hint.hidden = true;
+    ui.announce.textContent = stepTold + " " + made.forced;
     return;
   }
   ui.ask.textContent = made.ask + (made.edges ? " Click it in the drawing, or pick it here" : " Pick it") + " (keys 1 to " +
@@ -83,6 +84,7 @@ function ask() {
   });
   ui.choices.replaceChildren(...buttons);
   if (made.edges) offerEdges(made.edges);
+  ui.announce.textContent = stepTold + " " + ui.ask.textContent + " " + buttons.map((button) => button.textContent).join("; ") + ".";
   const before = answered.get(current);
   if (before) tellVerdict(before);
 }
@@ -133,6 +135,7 @@ function answer(value) {
   answered.set(current, verdict);
   tellVerdict(verdict);
   showTally();
+  ui.announce.textContent = verdict.text + " " + ui.tally.textContent + ".";
   ui.goOn.focus();
 }
 

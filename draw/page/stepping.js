@@ -1,6 +1,8 @@
 // Steps through the search: the step shown, the buttons, the slider, Play, the keys and the
 // fragment that follows the step. Names go into the page as text, never as markup.
 let current = 0, shownAbout = null, addressTimer = 0;
+// What the live region says of the step shown; a question asked there, and its summary, follow it.
+let stepTold = "";
 function show(index) {
   current = Math.max(0, Math.min(steps.length - 1, index));
   const step = steps[current];
@@ -18,8 +20,10 @@ function show(index) {
   ui.position.textContent = "Step " + (current + 1) + " of " + steps.length;
   // What a screen reader says when the step changes: where the search is, what the step did, and
   // the walk being made.
-  ui.announce.textContent = [ui.position.textContent + ".", about.text + ".",
-                             ui.walking.hidden ? "" : ui.walking.textContent + "."].join(" ").trim();
+  stepTold = [ui.position.textContent + ".", about.text + ".",
+               ui.walking.hidden ? "" : ui.walking.textContent + "."].join(" ").trim();
+  ui.announce.textContent = stepTold;
+  tellAccount(step, about);
   ui.slider.value = String(current + 1);
   // Marked, not disabled: a button that has the focus keeps it at either end.
   for (const button of [ui.first, ui.previous]) button.setAttribute("aria-disabled", String(current === 0));
@@ -29,6 +33,7 @@ function show(index) {
   follow(about);
   ask();
   showTally();
+  if (!ui.summary.hidden) ui.announce.textContent = stepTold + " " + ui.summary.textContent;
   // The address follows the step once the stepping rests: replacing it costs a millisecond.
   clearTimeout(addressTimer);
   addressTimer = setTimeout(() => {

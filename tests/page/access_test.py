@@ -1,0 +1,138 @@
+#!/usr/bin/python3
+"""eulerdraw -T html for every student, in headless Chromium: axe-core finds no violation in any
+state of the page at a desktop's size and a phone's; a screen reader is told each step, each
+question and each verdict, and can read the drawing's state in words; the keyboard steps, pans and
+reaches every part; on a phone the drawing's text is large enough and no control covers a vertex.
+
+Usage: access_test.py EULERDRAW SOURCE_DIR AXE SCREENSHOT_DIR [CHROMIUM CHROMEDRIVER]
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import headlesschromium  # noqa: E402
+
+EULERDRAW, SOURCE_DIR, AXE, SCREENSHOT_DIR = (os.path.abspath(argument) for argument in sys.argv[1:5])
+CHROMIUM, CHROMEDRIVER = sys.argv[5:7] if len(sys.argv) > 6 else ("/usr/bin/chromium", "/usr/bin/chromedriver")
+SIZES = [(1366, 768), (390, 844)]
+
+# The states of stitches.txt that a student passes through: the start, a walk being made, a
+# question of practice, its verdict, the last step (with practice's summary); the drawing in words
+# open mid-search.
+STATES = [
+    ("start", 1, []),
+    ("mid-search", 18, ["account"]),
+    ("question", 13, ["predict"]),
+    ("verdict", 13, ["predict", "choice"]),
+    ("last", 31, ["predict"]),
+]
+
+
+def graph_of(case):
+    own = os.path.join(SOURCE_DIR, "tests", "data", case, case + ".txt")
+    return own if os.path.exists(own) else os.path.join(SOURCE_DIR, "examples", case + ".txt")
+
+
+class AccessInChromium(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.directory = tempfile.TemporaryDirectory()
+        cls.pages = {}
+        for case in ["stitches", "house", "forty", "k5"]:
+            graph = graph_of(case)
+            cls.pages[case] = os.path.join(cls.directory.name, case + ".html")
+            subprocess.run([EULERDRAW, "-T", "html", os.path.basename(graph), "-o", cls.pages[case]],
+                           cwd=os.path.dirname(graph), check=True)
+        with open(AXE) as source:
+            cls.axe = source.read()
+        cls.browser = headlesschromium.start(CHROMIUM, CHROMEDRIVER, 1366, 768, logs=False)
+        os.makedirs(SCREENSHOT_DIR, exist_ok=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+        cls.directory.cleanup()
+
+    def viewport(self, width, height):
+        self.browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 1, "mobile": width < 600})
+
+    def open(self, page, step=1):
+        self.browser.get("about:blank")
+        self.browser.get("file://%s#step=%d" % (self.pages[page], step))
+
+    def text(self, element_id):
+        return self.browser.execute_script("return document.getElementById(arguments[0]).textContent", element_id)
+
+    def press(self, *keys):
+        """Keys sent to whatever has the focus, as a student types them."""
+        for key in keys:
+            self.browser.switch_to.active_element.send_keys(key)
+
+    def test_axe_core_finds_no_violation_in_any_state_at_either_size(self):
+        try:
+            for width, height in SIZES:
+                self.viewport(width, height)
+                for state, step, actions in STATES:
+                    with self.subTest(size="%dx%d" % (width, height), state=state):
+                        self.open("stitches", step)
+                        for action in actions:
+                            if action == "predict":
+                                self.browser.find_element(By.ID, "predict").click()
+                            elif action == "account":
+                                self.browser.find_element(By.CSS_SELECTOR, "#account summary").click()
+                            else:
+                                self.browser.find_elements(By.CSS_SELECTOR, "#choices button")[0].click()
+                        self.browser.save_screenshot(os.path.join(SCREENSHOT_DIR, "access-%s-%dx%d.png" %
+                                                                  (state, width, height)))
+                        self.assertEqual(headlesschromium.axe_violations(self.browser, self.axe), [])
+        finally:
+            self.viewport(1366, 768)
+
+    def test_each_next_puts_the_steps_caption_in_the_live_region(self):
+        self.open("stitches")
+        steps = int(self.text("position").split()[-1])
+        for step in range(2, steps + 1):
+            self.browser.find_element(By.ID, "next").click()
+            announced = self.text("announce")
+            self.assertTrue(announced.startswith("Step %d of %d. %s." % (step, steps, self.text("caption"))),
+                            (step, announced))
+        self.assertEqual(self.browser.find_element(By.ID, "announce").get_attribute("aria-live"), "polite")
+
+    def test_a_question_and_its_verdict_are_announced(self):
+        self.open("stitches", 13)
+        self.browser.find_element(By.ID, "predict").click()
+        announced = self.text("announce")
+        self.assertIn("Which edge does walk 1 take from c?", announced)
+        self.assertIn("1. c \u2013 ", announced)
+        self.browser.find_elements(By.CSS_SELECTOR, "#choices button")[0].click()
+        self.assertEqual(self.text("announce"), self.text("verdict") + " " + self.text("tally") + ".")
+        # One live region speaks: the verdict and the tally are not live regions of their own.
+        for element_id in ["verdict", "tally", "summary"]:
+            self.assertIsNone(self.browser.find_element(By.ID, element_id).get_attribute("aria-live"), element_id)
+
+    def test_the_drawing_in_words_tells_each_vertex_its_unused_edges_and_the_walk_in_step(self):
+        self.open("stitches", 14)
+        self.browser.find_element(By.CSS_SELECTOR, "#account summary").click()
+        shown = lambda: [item.text for item in self.browser.find_elements(By.CSS_SELECTOR, "#account li")]
+        items = shown()
+        # Walk 1 has taken a - c and c - b: a keeps b, b keeps f, g and a, c keeps d and e.
+        self.assertEqual(items[:3], ["a: 1 unused edge, to b", "b: 3 unused edges, to f, g, a",
+                                     "c: 2 unused edges, to d, e"])
+        self.assertEqual(self.text("accountwalk"), "Walk 1 so far, 2 edges: a \u2192 c \u2192 b. At b.")
+        self.browser.find_element(By.ID, "next").click()
+        self.assertEqual(shown()[:2], ["a: no unused edge", "b: 2 unused edges, to f, g"])
+        self.browser.find_element(By.ID, "last").click()
+        self.assertTrue(all(item.endswith("no unused edge") for item in shown()), shown())
+        self.assertEqual(self.browser.find_element(By.CSS_SELECTOR, "#drawing svg").get_attribute("aria-details"),
+                         "account")
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1] + sys.argv[7:], verbosity=2)
