@@ -17,11 +17,13 @@ def start(chromium, chromedriver, width, height, logs=True):
 
 
 def axe_violations(browser, axe_source):
-    """What axe-core, its text `axe_source` run in the document that `browser` is in, finds against
-    the rules of WCAG 2.2 A and AA and its best practices: a list of 'rule: the elements' lines."""
+    """What axe-core, its text `axe_source` run in the document that `browser` is in, finds with its
+    rules of WCAG A and AA and of best practice, and the one that a control's name hold its visible
+    text: a list of 'rule (impact): the elements' lines. A frame is checked on its own."""
     browser.execute_script(axe_source)
     return browser.execute_async_script("""
         const done = arguments[arguments.length - 1];
-        axe.run(document, { iframes: false, resultTypes: ["violations"] }).then((results) => done(
+        axe.run(document, { iframes: false, resultTypes: ["violations"],
+                            rules: { "label-content-name-mismatch": { enabled: true } } }).then((results) => done(
           results.violations.map((rule) => rule.id + " (" + rule.impact + "): " +
             rule.nodes.map((node) => node.target.join(" ")).join(", "))), (failure) => done(["axe: " + failure]));""")

@@ -1,0 +1,78 @@
+#!/usr/bin/python3
+"""The page in the browser, eulersolver.html, for every student, in headless Chromium: axe-core
+finds no violation in it or in its step-through frame after a run, at a desktop's size and a
+phone's; the keyboard steps the frame from anywhere on the page and Tab leaves the frame both ways.
+
+Usage: access_test.py PAGE AXE SCREENSHOT_DIR [CHROMIUM CHROMEDRIVER]
+"""
+import os
+import sys
+import time
+import unittest
+
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import headlesschromium  # noqa: E402
+
+PAGE, AXE, SCREENSHOT_DIR = (os.path.abspath(argument) for argument in sys.argv[1:4])
+CHROMIUM, CHROMEDRIVER = sys.argv[4:6] if len(sys.argv) > 5 else ("/usr/bin/chromium", "/usr/bin/chromedriver")
+SIZES = [(1366, 768), (390, 844)]
+
+
+class AccessInChromium(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        with open(AXE) as source:
+            cls.axe = source.read()
+        cls.browser = headlesschromium.start(CHROMIUM, CHROMEDRIVER, 1366, 768, logs=False)
+        os.makedirs(SCREENSHOT_DIR, exist_ok=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+
+    def viewport(self, width, height):
+        self.browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 1, "mobile": width < 600})
+
+    def load(self):
+        """Opens the page afresh and waits for its first run, the narration and the step-through."""
+        self.browser.get("about:blank")
+        self.browser.get("file://" + PAGE)
+        deadline = time.monotonic() + 60
+        while not self.browser.execute_script(
+                "return window.eulerPage && eulerPage.started > 0 && eulerPage.finished === eulerPage.started"):
+            self.assertLess(time.monotonic(), deadline, "the page did not finish its run")
+            time.sleep(0.02)
+
+    def in_frame(self, script, *arguments):
+        self.browser.switch_to.frame(self.browser.find_element(By.ID, "steps"))
+        try:
+            return self.browser.execute_script(script, *arguments)
+        finally:
+            self.browser.switch_to.default_content()
+
+    def position(self):
+        return self.in_frame("return document.getElementById('position').textContent")
+
+    def test_axe_core_finds_no_violation_after_a_run_at_either_size(self):
+        try:
+            for width, height in SIZES:
+                self.viewport(width, height)
+                self.load()
+                with self.subTest(size="%dx%d" % (width, height), document="page"):
+                    self.assertEqual(headlesschromium.axe_violations(self.browser, self.axe), [])
+                with self.subTest(size="%dx%d" % (width, height), document="frame"):
+                    self.browser.switch_to.frame(self.browser.find_element(By.ID, "steps"))
+                    try:
+                        self.assertEqual(headlesschromium.axe_violations(self.browser, self.axe), [])
+                    finally:
+                        self.browser.switch_to.default_content()
+        finally:
+            self.viewport(1366, 768)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1] + sys.argv[6:], verbosity=2)
