@@ -25,5 +25,6 @@ function tellAccount(step, about) {
       (left.length === 1 ? " unused edge, to " : " unused edges, to ") + left.map(name).join(", "));
     if (accountRows[vertex].textContent !== text) accountRows[vertex].textContent = text;
   });
+  reachable(ui.accountList);
 }
 ui.account.addEventListener("toggle", () => { if (accountStep) tellAccount(accountStep, accountAbout); });

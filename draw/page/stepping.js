@@ -34,12 +34,23 @@ function show(index) {
   ask();
   showTally();
   if (!ui.summary.hidden) ui.announce.textContent = stepTold + " " + ui.summary.textContent;
+  [ui.solution, ui.walks, ui.accountList].forEach(reachable);
   // The address follows the step once the stepping rests: replacing it costs a millisecond.
   clearTimeout(addressTimer);
   addressTimer = setTimeout(() => {
     const fragment = "#step=" + (current + 1);
     if (location.hash !== fragment) history.replaceState(null, "", fragment);
   }, 200);
+}
+
+// A list that scrolls takes the focus, so that the keyboard scrolls it; one that does not, stays out
+// of the way of Tab.
+function reachable(list) {
+  const scrolls = list.scrollHeight > list.clientHeight + 1;
+  if (scrolls !== (list.tabIndex === 0)) {
+    if (scrolls) list.tabIndex = 0;
+    else list.removeAttribute("tabindex");
+  }
 }
 
 let timer = null;
@@ -71,34 +82,45 @@ ui.play.addEventListener("click", () => (timer === null ? play() : pause()));
 ui.speed.addEventListener("change", () => { if (timer !== null) { pause(); play(); } });
 ui.slider.addEventListener("input", () => show(Number(ui.slider.value) - 1));
 window.addEventListener("hashchange", () => show(stepOfFragment()));
-document.addEventListener("keydown", (event) => {
-  if (event.altKey || event.ctrlKey || event.metaKey || (event.shiftKey && event.key !== "+")) return;
-  const tag = event.target.tagName;
-  if (tag === "INPUT" || tag === "SELECT") return;
-  const zooms = { "+": zoomIn, "=": zoomIn, "-": zoomOut, "0": resetView };
-  if (event.key in zooms) {
-    event.preventDefault();
-    zooms[event.key]();
-    return;
+// The page's keys, wherever the focus is but in a field: steps, zoom, Shift and an arrow pans, and
+// practice's choices. Returns whether the key was one of them. The page that holds this one in a
+// frame hands its own keys on here, as { key, shiftKey } messages.
+function pressed(key, shift, tag) {
+  if (tag === "INPUT" || tag === "SELECT" || tag === "TEXTAREA") return false;
+  const pans = { ArrowRight: [1, 0], ArrowLeft: [-1, 0], ArrowDown: [0, 1], ArrowUp: [0, -1] };
+  if (shift && key in pans) {
+    panBy(...pans[key]);
+    return true;
   }
-  if (question && !question.forced && /^[1-9h]$/.test(event.key)) {
-    const choice = event.key === "h" ? ui.hint : ui.choices.children[Number(event.key) - 1];
-    if (choice) {
-      event.preventDefault();
-      choice.click();
-    }
-    return;
+  if (shift && key !== "+") return false;
+  const zooms = { "+": zoomIn, "=": zoomIn, "-": zoomOut, "0": resetView };
+  if (key in zooms) {
+    zooms[key]();
+    return true;
+  }
+  if (question && !question.forced && /^[1-9h]$/.test(key)) {
+    const choice = key === "h" ? ui.hint : ui.choices.children[Number(key) - 1];
+    if (choice) choice.click();
+    return Boolean(choice);
   }
   // A verdict stays until the student goes on; on a button, Enter presses that button.
-  if (event.key === "Enter" && !ui.goOn.hidden && tag !== "BUTTON" && tag !== "SUMMARY") {
-    event.preventDefault();
+  if (key === "Enter" && !ui.goOn.hidden && tag !== "BUTTON" && tag !== "SUMMARY") {
     ui.goOn.click();
-    return;
+    return true;
   }
   const moves = { ArrowRight: current + 1, ArrowLeft: current - 1, Home: 0, End: steps.length - 1 };
-  if (!(event.key in moves)) return;
-  event.preventDefault();
-  show(moves[event.key]);
+  if (!(key in moves)) return false;
+  show(moves[key]);
+  return true;
+}
+document.addEventListener("keydown", (event) => {
+  if (event.altKey || event.ctrlKey || event.metaKey) return;
+  if (pressed(event.key, event.shiftKey, event.target.tagName)) event.preventDefault();
+});
+window.addEventListener("message", (event) => {
+  if (window.parent === window || event.source !== window.parent || !event.data) return;
+  const { key, shiftKey } = event.data;
+  if (typeof key === "string") pressed(key, Boolean(shiftKey), "");
 });
 
 // On a phone the narration starts folded, so that the drawing and the solution fit together.

@@ -37,6 +37,10 @@ function zoomBy(factor, px, py) {
   setView({ x: at.x - (at.x - view.x) * scale, y: at.y - (at.y - view.y) * scale, w, h: view.h * scale });
 }
 const resetView = () => whole && setView({ ...whole });
+// Shift and an arrow move the part in view by a fifth of it, (dx, dy) its direction.
+const panShare = 0.2;
+const panBy = (dx, dy) => view && setView({ x: view.x + dx * panShare * view.w, y: view.y + dy * panShare * view.h,
+  w: view.w, h: view.h });
 // A step whose vertex or edges lie outside the part in view brings them into the middle of it.
 function follow(about) {
   if (!whole || view.w >= whole.w) return;

@@ -44,8 +44,11 @@ class AccessInChromium(unittest.TestCase):
     def setUpClass(cls):
         cls.directory = tempfile.TemporaryDirectory()
         cls.pages = {}
-        for case in ["stitches", "house", "forty", "k5"]:
-            graph = graph_of(case)
+        # A ring of 60 vertices and one walk, whose solution's list scrolls.
+        with open(os.path.join(cls.directory.name, "ring.txt"), "w") as out:
+            out.write("60\n" + "".join("r%d : r%d r%d\n" % (k, (k - 1) % 60, (k + 1) % 60) for k in range(60)))
+        for case in ["stitches", "house", "forty", "k5", "ring"]:
+            graph = graph_of(case) if case != "ring" else os.path.join(cls.directory.name, "ring.txt")
             cls.pages[case] = os.path.join(cls.directory.name, case + ".html")
             subprocess.run([EULERDRAW, "-T", "html", os.path.basename(graph), "-o", cls.pages[case]],
                            cwd=os.path.dirname(graph), check=True)
@@ -132,6 +135,52 @@ class AccessInChromium(unittest.TestCase):
         self.assertTrue(all(item.endswith("no unused edge") for item in shown()), shown())
         self.assertEqual(self.browser.find_element(By.CSS_SELECTOR, "#drawing svg").get_attribute("aria-details"),
                          "account")
+
+    def view_box(self):
+        return [float(part) for part in self.browser.execute_script(
+            "return document.querySelector('#drawing svg').getAttribute('viewBox')").split()]
+
+    def test_shift_and_the_arrows_pan_a_zoomed_drawing_and_the_arrows_alone_step(self):
+        self.open("forty", 5)
+        self.browser.find_element(By.ID, "next").click()
+        left, top, width, height = self.view_box()
+        self.press("+", "+")
+        x, y, w, h = self.view_box()
+        # Each press moves the view by a fifth of it, as far as the drawing's edge.
+        moves = []
+        for key, dx, dy in [(Keys.ARROW_RIGHT, 1, 0), (Keys.ARROW_DOWN, 0, 1), (Keys.ARROW_LEFT, -1, 0),
+                            (Keys.ARROW_UP, 0, -1)] * 3:
+            self.browser.switch_to.active_element.send_keys(Keys.SHIFT, key)
+            after = self.view_box()
+            expected = (min(left + width - w, max(left, x + 0.2 * dx * w)), min(top + height - h, max(top, y + 0.2 * dy * h)))
+            self.assertAlmostEqual(after[0], expected[0], delta=0.1)
+            self.assertAlmostEqual(after[1], expected[1], delta=0.1)
+            moves.append((round(after[0] - x, 1), round(after[1] - y, 1)))
+            x, y = after[:2]
+        self.assertTrue(any(dx > 0 for dx, _ in moves) and any(dx < 0 for dx, _ in moves) and
+                        any(dy > 0 for _, dy in moves) and any(dy < 0 for _, dy in moves), moves)
+        self.assertEqual(self.text("position"), "Step 6 of %s" % self.text("position").split()[-1])
+        self.press(Keys.ARROW_RIGHT)
+        self.assertEqual(self.text("position").split()[1], "7")
+        self.assertEqual(self.view_box()[2:], [w, h])
+
+    def test_every_region_that_scrolls_takes_the_focus(self):
+        self.viewport(390, 844)
+        try:
+            self.open("ring", 999)
+            self.browser.find_element(By.CSS_SELECTOR, "#account summary").click()
+            self.browser.find_element(By.CSS_SELECTOR, "#told summary").click()
+            regions = self.browser.execute_script("""
+                return [...document.querySelectorAll("body *")].filter((element) => {
+                  const style = getComputedStyle(element);
+                  return /auto|scroll/.test(style.overflowY) && element.scrollHeight > element.clientHeight + 1;
+                }).map((element) => [element.id, element.tabIndex]);""")
+            self.assertEqual(sorted(regions), [["accountlist", 0], ["narration", 0], ["solution", 0]])
+            # Back at the start, the solution is empty and leaves the order of Tab.
+            self.press(Keys.HOME)
+            self.assertIsNone(self.browser.find_element(By.ID, "solution").get_attribute("tabindex"))
+        finally:
+            self.viewport(1366, 768)
 
 
 if __name__ == "__main__":

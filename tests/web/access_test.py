@@ -10,6 +10,7 @@ import sys
 import time
 import unittest
 
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
@@ -72,6 +73,62 @@ class AccessInChromium(unittest.TestCase):
                         self.browser.switch_to.default_content()
         finally:
             self.viewport(1366, 768)
+
+    def focused(self):
+        """Where the focus is: an element of the page by its id, or of the frame as steps/ID."""
+        top = self.browser.execute_script("return document.activeElement.id || document.activeElement.tagName")
+        if top != "steps":
+            return top
+        return "steps/" + self.in_frame("return document.activeElement.id || document.activeElement.tagName")
+
+    def press(self, *keys):
+        ActionChains(self.browser).send_keys(*keys).perform()
+
+    def test_the_keys_step_the_frame_from_anywhere_but_a_field_or_the_tabs(self):
+        self.load()
+        self.browser.execute_script("document.getElementById('save-svg').focus()")
+        for keys, position in [((Keys.ARROW_RIGHT,), 2), ((Keys.ARROW_RIGHT,), 3), ((Keys.ARROW_LEFT,), 2),
+                               ((Keys.END,), 31), ((Keys.HOME,), 1)]:
+            self.press(*keys)
+            self.assertEqual(self.position(), "Step %d of 31" % position)
+        self.assertEqual(self.focused(), "save-svg")
+        # In the file name and the graph the keys move the caret.
+        for field in ["name", "graph"]:
+            self.browser.find_element(By.ID, field).click()
+            self.press(Keys.END, Keys.ARROW_RIGHT)
+            self.assertEqual(self.position(), "Step 1 of 31", field)
+        # On the tabs the arrows switch the views; back on the steps' view they step again.
+        self.browser.find_element(By.ID, "tab-steps").click()
+        self.press(Keys.ARROW_RIGHT)
+        self.assertEqual(self.focused(), "tab-narration")
+        self.press(Keys.ARROW_LEFT, Keys.TAB)
+        self.assertEqual(self.focused(), "save-svg")
+        self.press(Keys.END)
+        self.assertEqual(self.position(), "Step 31 of 31")
+        # Shift and an arrow pan the frame's drawing once it is zoomed in.
+        self.in_frame("document.getElementById('zoomin').click(); document.getElementById('zoomin').click();")
+        before = self.in_frame("return document.querySelector('#drawing svg').getAttribute('viewBox')")
+        ActionChains(self.browser).key_down(Keys.SHIFT).send_keys(Keys.ARROW_LEFT, Keys.ARROW_UP).key_up(Keys.SHIFT).perform()
+        self.assertNotEqual(self.in_frame("return document.querySelector('#drawing svg').getAttribute('viewBox')"),
+                            before)
+
+    def test_tab_goes_into_the_frame_and_out_of_it_both_ways(self):
+        self.load()
+        self.browser.execute_script("document.getElementById('save-svg').focus()")
+        self.press(Keys.TAB)
+        self.assertEqual(self.focused(), "steps/first")
+        ActionChains(self.browser).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+        self.assertEqual(self.focused(), "save-svg")
+        # Forward through every control of the frame, and out after its last.
+        self.press(Keys.TAB)
+        seen = []
+        for _ in range(40):
+            self.press(Keys.TAB)
+            seen.append(self.focused())
+            if not seen[-1].startswith("steps/"):
+                break
+        self.assertFalse(seen[-1].startswith("steps/"), seen)
+        self.assertIn("steps/zoomreset", seen)
 
 
 if __name__ == "__main__":

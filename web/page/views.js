@@ -37,6 +37,7 @@ for (const licence of about.licences) {
   const text = document.createElement("pre");
   summary.textContent = licence.title;
   text.textContent = licence.text;
+  text.tabIndex = 0;  // it scrolls: the keyboard scrolls it once it has the focus
   details.append(summary, text);
   ui.licences.append(details);
 }
