@@ -11,12 +11,20 @@ if (whole && whole.w > whole.h) {
   document.head.append(landscape);
   document.body.classList.add("wide");
 }
+// The height of the part in view for each unit of its width: the drawing's own, or on a phone the
+// box's that shows it (openOnPhone). The view is never wider than what shows the whole drawing.
+let aspect = whole ? whole.h / whole.w : 1;
+const widest = () => Math.max(whole.w, whole.h / aspect);
+// Where a part of `size` starts along one axis of the drawing, moved from `start` no further than
+// its edge; a part larger than the drawing has it in its middle.
+const along = (start, size, wholeStart, wholeSize) => (size >= wholeSize ? wholeStart - (size - wholeSize) / 2 :
+  Math.min(wholeStart + wholeSize - size, Math.max(wholeStart, start)));
 function setView(next) {
   if (!whole) return;
-  const w = Math.min(whole.w, Math.max(whole.w / zoomMost, next.w));
-  const h = w * whole.h / whole.w;
-  const x = Math.min(whole.x + whole.w - w, Math.max(whole.x, next.x + (next.w - w) / 2));
-  const y = Math.min(whole.y + whole.h - h, Math.max(whole.y, next.y + (next.h - h) / 2));
+  const w = Math.min(widest(), Math.max(whole.w / zoomMost, next.w));
+  const h = w * aspect;
+  const x = along(next.x + (next.w - w) / 2, w, whole.x, whole.w);
+  const y = along(next.y + (next.h - h) / 2, h, whole.y, whole.h);
   view = { x, y, w, h };
   svg.setAttribute("viewBox", [x, y, w, h].map((v) => v.toFixed(2)).join(" "));
   svg.dataset.zoom = (whole.w / w).toFixed(3);
@@ -32,18 +40,18 @@ function zoomBy(factor, px, py) {
   if (!whole) return;
   const box = svg.getBoundingClientRect();
   const at = px === undefined ? drawingPoint(box.left + box.width / 2, box.top + box.height / 2) : drawingPoint(px, py);
-  const w = Math.min(whole.w, Math.max(whole.w / zoomMost, view.w / factor));
+  const w = Math.min(widest(), Math.max(whole.w / zoomMost, view.w / factor));
   const scale = w / view.w;
   setView({ x: at.x - (at.x - view.x) * scale, y: at.y - (at.y - view.y) * scale, w, h: view.h * scale });
 }
-const resetView = () => whole && setView({ ...whole });
+const resetView = () => whole && setView({ ...whole, w: widest(), h: widest() * aspect });
 // Shift and an arrow move the part in view by a fifth of it, (dx, dy) its direction.
 const panShare = 0.2;
 const panBy = (dx, dy) => view && setView({ x: view.x + dx * panShare * view.w, y: view.y + dy * panShare * view.h,
   w: view.w, h: view.h });
 // A step whose vertex or edges lie outside the part in view brings them into the middle of it.
 function follow(about) {
-  if (!whole || view.w >= whole.w) return;
+  if (!whole || (view.w >= whole.w && view.h >= whole.h)) return;
   const shown = about.here !== undefined ? [nodeOf[about.here]] : about.nodes.slice(0, 8).map((node) => nodeOf[node])
     .concat(about.edges.slice(0, 8).map((edge) => edgeOf[edge]));
   const toView = svg.getScreenCTM().inverse();
@@ -60,6 +68,23 @@ function follow(about) {
   if (left >= view.x && right <= view.x + view.w && top >= view.y && bottom <= view.y + view.h) return;
   setView({ x: (left + right) / 2 - view.w / 2, y: (top + bottom) / 2 - view.h / 2, w: view.w, h: view.h });
 }
+// On a phone the drawing opens at the screen's width, zoomed in as far as its smallest text needs to
+// stand 12 pixels high, its box as tall as the drawing is then, up to two fifths of the screen: the
+// rest is reached by panning, and each step brings its own part into view.
+// The text is made a hair over 12 pixels: the view is written to a hundredth of a point.
+const smallestText = 12.05, phoneHeight = 0.4;
+function openOnPhone() {
+  if (!whole || !window.matchMedia("(max-width: 760px)").matches) return;
+  const sizes = [...svg.querySelectorAll("text")].map((text) => Number(text.getAttribute("font-size"))).filter((size) => size > 0);
+  const width = svg.clientWidth;
+  if (sizes.length === 0 || width === 0) return;
+  const scale = Math.max(width / whole.w, smallestText / Math.min(...sizes));
+  const height = Math.min(whole.h * scale, phoneHeight * window.innerHeight);
+  svg.style.setProperty("--phone-height", height.toFixed(1) + "px");
+  aspect = height / width;
+  setView({ x: whole.x, y: whole.y, w: width / scale, h: height / scale });
+}
+openOnPhone();
 // The buttons and keys zoom about the middle, and keep the step in sight.
 const zoomIn = () => { zoomBy(zoomStep); follow(shownAbout); };
 const zoomOut = () => { zoomBy(1 / zoomStep); follow(shownAbout); };

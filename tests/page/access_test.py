@@ -182,6 +182,40 @@ class AccessInChromium(unittest.TestCase):
         finally:
             self.viewport(1366, 768)
 
+    def test_on_a_phone_the_drawings_text_is_12_px_or_more_and_no_control_covers_a_vertex(self):
+        self.viewport(390, 844)
+        try:
+            for case, step in [("stitches", 20), ("house", 10), ("k5", 11), ("forty", 70), ("forty", 200)]:
+                with self.subTest(case=case, step=step):
+                    self.open(case, step)
+                    shown = self.browser.execute_script(PHONE_LAYOUT)
+                    self.assertGreaterEqual(shown["smallest"], 12, shown)
+                    self.assertEqual((shown["covered"], shown["wide"]), ([], True), shown)
+                    self.assertGreater(shown["vertices"], 0, shown)
+                    self.browser.save_screenshot(os.path.join(SCREENSHOT_DIR, "phone-%s-%d.png" % (case, step)))
+            # The whole drawing is a key away, and back at its smallest text it is no longer 12 px.
+            self.press("0")
+            self.assertLess(self.browser.execute_script(PHONE_LAYOUT)["smallest"], 12)
+        finally:
+            self.viewport(1366, 768)
+
+
+# On a phone: the smallest text of the drawing that shows, in pixels; the vertices in sight that a
+# control covers; whether the page is no wider than the screen.
+PHONE_LAYOUT = """
+const svg = document.querySelector("#drawing svg"), box = svg.getBoundingClientRect();
+const meets = (a, b) => a.right > b.left && a.left < b.right && a.bottom > b.top && a.top < b.bottom;
+const sizes = [...svg.querySelectorAll("text")].filter((text) => text.textContent.trim() !== "" &&
+  getComputedStyle(text).visibility === "visible" && meets(text.getBoundingClientRect(), box))
+  .map((text) => text.getBoundingClientRect().height > 0 ? Number(text.getAttribute("font-size")) * svg.getScreenCTM().a : 99);
+const vertices = [...svg.querySelectorAll("g.node")].filter((node) => meets(node.getBoundingClientRect(), box));
+const controls = [...document.querySelectorAll("button, select, input")].filter((control) => control.offsetParent !== null);
+const covered = vertices.filter((node) => controls.some((control) =>
+  meets(node.getBoundingClientRect(), control.getBoundingClientRect()) &&
+  meets(control.getBoundingClientRect(), box))).map((node) => node.querySelector("text").textContent);
+return { smallest: Math.min(...sizes), covered, vertices: vertices.length, wide: document.documentElement.scrollWidth <= innerWidth };
+"""
+
 
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1] + sys.argv[7:], verbosity=2)
