@@ -516,9 +516,11 @@ class PageInChromium(unittest.TestCase):
         self.browser.execute_script("window.alerted = 0; window.alert = () => { window.alerted += 1; };")
         self.open_file(name, data)
         self.assertEqual(self.last_run()["output"], native(name, data))
+        # The page's own eight scripts: the page's, the two parts that it unpacks with the two that say
+        # each is in, the workers', the examples and the About dialog's.
         self.assertEqual(self.browser.execute_script(
             "return [document.querySelectorAll('img, b').length, document.querySelectorAll('script').length, window.alerted]"),
-            [0, 6, 0])
+            [0, 8, 0])
         self.assertIn(names[0], self.text("narration"))
         self.assertIn(name, self.text("steps-info"))
         self.assertRegex(self.steps_position(), r"^Step 1 of \d+$")
@@ -755,8 +757,25 @@ class PageInChromium(unittest.TestCase):
             server.shutdown()
             server.server_close()
 
-    def test_the_page_is_one_file_of_at_most_2_5_mb(self):
-        self.assertLessEqual(os.path.getsize(PAGE), 2500000)
+    def test_the_narration_needs_only_the_part_of_the_page_before_graphviz(self):
+        # The page cut before viz-js, as a slow network has it for a while: it narrates.
+        with open(PAGE, encoding="utf-8") as whole:
+            text = whole.read()
+        cut = os.path.join(self.directory.name, "cut.html")
+        with open(cut, "w", encoding="utf-8") as page:
+            page.write(text[:text.index('<script type="text/plain" id="viz-source">')])
+        self.browser.get("about:blank")
+        self.browser.get("file://" + cut)
+        deadline = time.monotonic() + 30
+        while not self.browser.execute_script("return window.eulerPage && eulerPage.lastRun !== null"):
+            self.assertLess(time.monotonic(), deadline, self.text("status"))
+            time.sleep(0.02)
+        self.assertEqual(self.last_run()["output"], native("stitches.txt", example("stitches.txt")))
+        self.assertEqual(self.text("steps-info"), "Drawing\u2026")
+        self.assertEqual(self.errors(), [])
+
+    def test_the_page_is_one_file_of_at_most_1_2_mb(self):
+        self.assertLessEqual(os.path.getsize(PAGE), 1200000)
 
     def test_layouts_on_a_desktop_and_a_phone(self):
         os.makedirs(SCREENSHOT_DIR, exist_ok=True)
