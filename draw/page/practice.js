@@ -154,4 +154,9 @@ ui.predict.addEventListener("click", () => {
   ask();
 });
 ui.hint.addEventListener("click", showHint);
-ui.goOn.addEventListener("click", () => show(current + 1));
+// Go on hides itself: the focus it had goes to Next, not back to the top of the page.
+ui.goOn.addEventListener("click", () => {
+  const focused = document.activeElement === ui.goOn;
+  show(current + 1);
+  if (focused) ui.next.focus();
+});

@@ -114,8 +114,12 @@ class AccessInChromium(unittest.TestCase):
         announced = self.text("announce")
         self.assertIn("Which edge does walk 1 take from c?", announced)
         self.assertIn("1. c \u2013 ", announced)
-        self.browser.find_elements(By.CSS_SELECTOR, "#choices button")[0].click()
+        self.press("1")
         self.assertEqual(self.text("announce"), self.text("verdict") + " " + self.text("tally") + ".")
+        # Go on has the focus, and hands it to Next as it goes.
+        self.press(Keys.ENTER)
+        self.assertEqual(self.browser.switch_to.active_element.get_attribute("id"), "next")
+        self.assertTrue(self.text("announce").startswith("Step 14 of 31. "), self.text("announce"))
         # One live region speaks: the verdict and the tally are not live regions of their own.
         for element_id in ["verdict", "tally", "summary"]:
             self.assertIsNone(self.browser.find_element(By.ID, element_id).get_attribute("aria-live"), element_id)
