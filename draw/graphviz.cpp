@@ -23,6 +23,8 @@ std::string Candidate::description() const {
 
 namespace {
 
+LayoutProgress layoutProgress = nullptr;
+
 // The layouts tried, by the size of the graph, the first the one that -K would give by default:
 // circo puts the vertices of a small graph on circles, where no edge passes over a vertex; neato
 // from a few starts and sfdp draw it as springs would. Each costs more as the
@@ -123,8 +125,12 @@ bool bestLayout(const GraphAttributes& graph, const std::string& layout, bool se
   // Vertices pinned by a positions file stay where they are only in the layout chosen for them.
   if (!search || graph.pinned()) return layOut(graph, {layout, "", false}, nullptr, best);
   bool found = false;
+  std::size_t tried = 0;
   // Returns how many edges of the layout pass over vertices.
   const auto tryOut = [&](const Candidate& candidate, const Pinned* shape) -> std::size_t {
+    ++tried;
+    const std::string description = shape != nullptr ? shape->shape.name : candidate.description();
+    if (layoutProgress != nullptr && !layoutProgress(description, tried) && found) return 0;
     Laid laid;
     if (!layOut(graph, candidate, shape, laid)) return 0;
     const std::size_t over = laid.counts.edgesOverVertices;
@@ -182,6 +188,8 @@ bool layOutAndRender(const GraphAttributes& graph, const std::string& layout, bo
 
 bool canRender() { return true; }
 
+void setLayoutProgress(LayoutProgress progress) { layoutProgress = progress; }
+
 std::size_t candidatesAtMost(std::size_t edges) { return edges <= 100 ? 17 : edges <= 300 ? 9 : 4; }
 
 std::string graphvizVersion() { return graphvizcalls::version(); }
@@ -203,6 +211,8 @@ Rendering render(const Picture& picture, const DotOptions& options, const std::s
 #else
 
 bool canRender() { return false; }
+
+void setLayoutProgress(LayoutProgress) {}
 
 std::size_t candidatesAtMost(std::size_t) { return 1; }
 

@@ -35,6 +35,13 @@ constexpr std::size_t routeAtMost = 100;
 /// always drawn the same, however busy the machine.
 std::size_t candidatesAtMost(std::size_t edges);
 
+/// Asked before each layout that a search tries, with its description ("neato start=2") and its
+/// number from 1: false ends the search there, with the best of those laid out so far (the first
+/// is always laid out). Nothing is asked unless one is set; the page in the browser sets one, to
+/// tell its progress and keep to its time.
+using LayoutProgress = bool (*)(const std::string& candidate, std::size_t number);
+void setLayoutProgress(LayoutProgress progress);
+
 /// A drawing, or why there is none.
 struct Rendering {
   std::string output;    ///< the drawing, when `failure` is empty

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "console.h"
+#include "graphviz.h"
 #include "program.h"
 
 namespace {
@@ -44,6 +45,20 @@ class StandardStreams {
   StandardStreams(const StandardStreams&) = delete;
   StandardStreams& operator=(const StandardStreams&) = delete;
 };
+
+// Before each layout that eulerdraw's search tries, the module's onLayoutProgress(candidate,
+// number), where the page has set one, says whether to try it: the page tells its progress and
+// keeps to its time with it.
+EM_JS(int, askLayoutProgress, (const char* candidate, std::size_t number), {
+  return Module["onLayoutProgress"] ? (Module["onLayoutProgress"](UTF8ToString(candidate), number) ? 1 : 0) : 1;
+});
+
+const bool progressAsked = [] {
+  setLayoutProgress([](const std::string& candidate, std::size_t number) {
+    return askLayoutProgress(candidate.c_str(), number) != 0;
+  });
+  return true;
+}();
 
 }  // namespace
 

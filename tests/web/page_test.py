@@ -635,6 +635,42 @@ class PageInChromium(unittest.TestCase):
         self.wait_for_runs()
         self.assertEqual(self.last_run()["output"], native("triangle.txt", example("triangle.txt")))
 
+    def test_a_drawing_tells_its_progress_stops_and_keeps_to_its_time(self):
+        # 3,000 edges, which Graphviz in the browser lays out for longer than the page's 20 s.
+        path, data = os.path.join(self.directory.name, "hard.txt"), eulerian_graph(3000, 7)
+        with open(path, "wb") as graph:
+            graph.write(data)
+        self.load()
+        for limit, ending in [(None, "stop"), (1500, "time")]:
+            with self.subTest(ending=ending):
+                if limit:
+                    self.browser.execute_script("eulerPage.limitDrawing(arguments[0])", limit)
+                self.browser.find_element(By.ID, "open").send_keys(path)
+                # While the layout goes on, the narration is whole and the bar says which layout, how long.
+                deadline = time.monotonic() + 30
+                while not (self.browser.execute_script("return eulerPage.lastRun.name") == "hard.txt" and
+                           self.text("steps-info").startswith("Drawing, layout 1 (")):
+                    self.assertLess(time.monotonic(), deadline, self.text("steps-info"))
+                    time.sleep(0.02)
+                self.assertRegex(self.text("steps-info"), r"^Drawing, layout 1 \(\w+\): \d+\.\d s of at most %s s\u2026$" %
+                                 ("20.0" if limit is None else "1.5").replace(".", "\\."))
+                self.assertEqual(self.last_run()["output"], native("hard.txt", data))
+                if ending == "stop":
+                    self.browser.find_element(By.ID, "stop").click()
+                    self.assertRegex(self.text("steps-info"), r"^Stopped: no drawing \(it was at layout 1 \(\w+\)\)\.$")
+                else:
+                    self.wait_for_runs()
+                    self.assertRegex(self.text("refused"), r"^No drawing: laying this graph out took longer than 1\.5 s, "
+                                     r"the page's limit \(it was at layout 1 \(\w+\)\)\. ")
+                self.assertEqual(self.browser.execute_script("return eulerPage.finished === eulerPage.started"), True)
+                self.assertEqual(self.text("run"), "Run")
+        # A graph that the time allows is drawn again, by a fresh worker.
+        self.browser.execute_script("eulerPage.limitDrawing(0)")
+        Select(self.browser.find_element(By.ID, "examples")).select_by_value("koenigsberg.txt")
+        self.wait_for_runs()
+        self.assertRegex(self.steps_position(), r"^Step 1 of \d+$")
+        self.assertEqual(self.errors(), [])
+
     def test_running_out_of_memory_tells_the_programs_message_and_run_works_again(self):
         data = eulerian_graph(300000, 5)
         self.load()

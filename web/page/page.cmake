@@ -5,7 +5,7 @@
 set(page_dir ${CMAKE_CURRENT_LIST_DIR})
 set(EULERSOLVER_PAGE ${CMAKE_BINARY_DIR}/eulersolver.html)
 # The script's modules, in the order in which they go into it.
-set(page_modules elements.js names.js workers.js editor.js running.js narration.js downloads.js links.js views.js framekeys.js
+set(page_modules elements.js names.js workers.js editor.js running.js narration.js downloads.js links.js views.js framekeys.js drawingjob.js
   start.js)
 list(TRANSFORM page_modules PREPEND ${page_dir}/)
 set(page_sources ${PROJECT_SOURCE_DIR}/cmake/assemblepage.cmake ${page_dir}/page.html ${page_dir}/page.css

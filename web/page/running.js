@@ -45,7 +45,6 @@ async function run() {
   }
   setBusy(true);
   ui.status.textContent = "Running eulersolver on " + shownName(name) + "…";
-  ui.stepsInfo.textContent = "Drawing…";
   ui.saveSvg.disabled = true;
   ui.saveNarration.disabled = true;
   const current = () => number === page.started;
@@ -72,26 +71,9 @@ async function run() {
     narrator.restart(new Stopped());
   });
 
-  const drawing = drawer.job({ job: "draw", name: nameBytes, file, format: "html" }).then((result) => {
-    if (!current()) return;
-    page.lastDrawing = { name, file, status: result.status, messages: result.messages };
-    if (result.status === 0) {
-      ui.refused.hidden = true;
-      ui.steps.hidden = false;
-      ui.steps.srcdoc = decoder.decode(result.output);
-      ui.saveSvg.disabled = false;
-      ui.stepsInfo.textContent = "eulerdraw's page of " + shownName(name) + ", drawn in " + milliseconds(result.milliseconds) + ".";
-    } else {
-      refuse(result.messages.trim() || "eulerdraw stopped with status " + result.status + ".");
-      drawer.restart(new Stopped());
-    }
-  }, (failure) => {
-    if (!current() || failure instanceof Stopped) return;
-    refuse("eulerdraw could not run in this browser: " + failure.message);
-    drawer.restart(new Stopped());
-  });
+  const drawn = draw(name, nameBytes, file, current);
 
-  await Promise.all([narrating, drawing]);
+  await Promise.all([narrating, drawn]);
   if (current()) {
     setBusy(false);
     page.finished = number;
@@ -113,7 +95,9 @@ ui.stop.addEventListener("click", () => {
   drawer.restart(new Stopped());
   setBusy(false);
   ui.status.textContent = "Stopped.";
-  ui.stepsInfo.textContent = "Stopped.";
+  if (!drawing.done) {
+    ui.stepsInfo.textContent = "Stopped: no drawing" + (drawing.trying ? " (it was at " + drawing.trying + ")" : "") + ".";
+  }
   page.finished = page.started;
 });
 document.addEventListener("keydown", (event) => {

@@ -4,9 +4,11 @@
 //
 // Asked {id, job: "run", name, file, keep} it answers what eulersolver writes for that session, its
 // first `keep` bytes, with how many bytes and lines it wrote in all; asked {id, job: "draw", name,
-// file, format} what eulerdraw writes. Names and files are bytes. The answer is {id, output, bytes,
-// lines, whole, placed, status, messages, milliseconds} (runSession's in web/module.js, and the
-// time), the output's buffer handed over, or
+// file, format, searchFor} what eulerdraw writes, its search of layouts beginning none after
+// searchFor milliseconds, each it begins told as {id, progress: {candidate, number, milliseconds}}.
+// Names and files are bytes. The answer is {id, output, bytes, lines, whole, placed, status,
+// messages, milliseconds, searched, cut} (runSession's in web/module.js, the time, and how many
+// layouts the search tried, and whether the time cut it short), the output's buffer handed over, or
 // {id, failure} when the module itself failed (the page then ends this worker and makes another).
 "use strict";
 
@@ -33,6 +35,17 @@ self.onmessage = async ({ data }) => {
     }
     const { module } = await started;
     const begun = performance.now();
+    // eulerdraw's search asks before each layout it tries: each is told to the page, and none is
+    // begun after searchFor milliseconds, the search then keeping the best it has laid out.
+    let searched = 0, cut = false;
+    module.onLayoutProgress = (candidate, number) => {
+      const milliseconds = performance.now() - begun;
+      if (!cut && number > 1 && data.searchFor !== undefined && milliseconds > data.searchFor) cut = true;
+      if (cut) return false;
+      searched = number;
+      self.postMessage({ id: data.id, progress: { candidate, number, milliseconds } });
+      return true;
+    };
     const result = data.job === "run" ? module.runSession(data.name, data.file, data.keep || Infinity)
                                       : module.draw(data.name, data.file, data.format);
     const milliseconds = performance.now() - begun;
@@ -42,7 +55,8 @@ self.onmessage = async ({ data }) => {
       !(module.HEAPU8 && given.buffer === module.HEAPU8.buffer);
     const output = own ? given : new Uint8Array(given);
     self.postMessage({ id: data.id, output, bytes: result.bytes, lines: result.lines, whole: result.whole,
-                       placed: result.placed, status: result.status, messages: result.messages || "", milliseconds },
+                       placed: result.placed, status: result.status, messages: result.messages || "", milliseconds,
+                       searched, cut },
                      [output.buffer]);
   } catch (failure) {
     self.postMessage({ id: data.id, failure: String(failure && failure.message || failure) });

@@ -53,6 +53,10 @@ class ProgramWorker {
       this.worker.onmessage = ({ data }) => {
         const call = this.calls.get(data.id);
         if (!call) return;
+        if (data.progress !== undefined) {
+          if (call.progress) call.progress(data.progress);
+          return;
+        }
         this.calls.delete(data.id);
         if (data.failure !== undefined) call.reject(new Error(data.failure));
         else call.resolve(data);
@@ -66,17 +70,18 @@ class ProgramWorker {
     this.ready.catch(() => {});
   }
 
-  call(message) {
+  // A call's answer; `progress`, where given, is called with each word of progress before it.
+  call(message, progress) {
     const id = ++this.count;
     return new Promise((resolve, reject) => {
-      this.calls.set(id, { resolve, reject });
+      this.calls.set(id, { resolve, reject, progress });
       this.worker.postMessage({ ...message, id });
     });
   }
 
-  async job(message) {
+  async job(message, progress) {
     await this.ready;
-    return this.call(message);
+    return this.call(message, progress);
   }
 
   failAll(reason) {
