@@ -68,9 +68,10 @@ function follow(about) {
   if (left >= view.x && right <= view.x + view.w && top >= view.y && bottom <= view.y + view.h) return;
   setView({ x: (left + right) / 2 - view.w / 2, y: (top + bottom) / 2 - view.h / 2, w: view.w, h: view.h });
 }
-// On a phone the drawing opens at the screen's width, zoomed in as far as its smallest text needs to
-// stand 12 pixels high, its box as tall as the drawing is then, up to two fifths of the screen: the
-// rest is reached by panning, and each step brings its own part into view.
+// On a phone the drawing opens whole where its smallest text stands 12 pixels high so, and
+// otherwise at the screen's width, zoomed in as far as that text needs; its box is as tall as the
+// drawing is then, up to two fifths of the screen. The rest is reached by panning, and each step
+// brings its own part into view.
 // The text is made a hair over 12 pixels: the view is written to a hundredth of a point.
 const smallestText = 12.05, phoneHeight = 0.4;
 function openOnPhone() {
@@ -78,8 +79,9 @@ function openOnPhone() {
   const sizes = [...svg.querySelectorAll("text")].map((text) => Number(text.getAttribute("font-size"))).filter((size) => size > 0);
   const width = svg.clientWidth;
   if (sizes.length === 0 || width === 0) return;
-  const scale = Math.max(width / whole.w, smallestText / Math.min(...sizes));
-  const height = Math.min(whole.h * scale, phoneHeight * window.innerHeight);
+  const tallest = phoneHeight * window.innerHeight;
+  const scale = Math.max(Math.min(width / whole.w, tallest / whole.h), smallestText / Math.min(...sizes));
+  const height = Math.min(whole.h * scale, tallest);
   svg.style.setProperty("--phone-height", height.toFixed(1) + "px");
   aspect = height / width;
   setView({ x: whole.x, y: whole.y, w: width / scale, h: height / scale });

@@ -14,6 +14,7 @@ import unittest
 
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import headlesschromium  # noqa: E402
@@ -73,6 +74,11 @@ class AccessInChromium(unittest.TestCase):
     def text(self, element_id):
         return self.browser.execute_script("return document.getElementById(arguments[0]).textContent", element_id)
 
+    def open_account(self):
+        """Opens the drawing in words, which is told in the event of its opening, after the click."""
+        self.browser.find_element(By.CSS_SELECTOR, "#account summary").click()
+        WebDriverWait(self.browser, 10).until(lambda _: self.browser.find_elements(By.CSS_SELECTOR, "#account li"))
+
     def press(self, *keys):
         """Keys sent to whatever has the focus, as a student types them."""
         for key in keys:
@@ -89,7 +95,7 @@ class AccessInChromium(unittest.TestCase):
                             if action == "predict":
                                 self.browser.find_element(By.ID, "predict").click()
                             elif action == "account":
-                                self.browser.find_element(By.CSS_SELECTOR, "#account summary").click()
+                                self.open_account()
                             else:
                                 self.browser.find_elements(By.CSS_SELECTOR, "#choices button")[0].click()
                         self.browser.save_screenshot(os.path.join(SCREENSHOT_DIR, "access-%s-%dx%d.png" %
@@ -126,7 +132,7 @@ class AccessInChromium(unittest.TestCase):
 
     def test_the_drawing_in_words_tells_each_vertex_its_unused_edges_and_the_walk_in_step(self):
         self.open("stitches", 14)
-        self.browser.find_element(By.CSS_SELECTOR, "#account summary").click()
+        self.open_account()
         shown = lambda: [item.text for item in self.browser.find_elements(By.CSS_SELECTOR, "#account li")]
         items = shown()
         # Walk 1 has taken a - c and c - b: a keeps b, b keeps f, g and a, c keeps d and e.
@@ -172,7 +178,7 @@ class AccessInChromium(unittest.TestCase):
         self.viewport(390, 844)
         try:
             self.open("ring", 999)
-            self.browser.find_element(By.CSS_SELECTOR, "#account summary").click()
+            self.open_account()
             self.browser.find_element(By.CSS_SELECTOR, "#told summary").click()
             regions = self.browser.execute_script("""
                 return [...document.querySelectorAll("body *")].filter((element) => {
