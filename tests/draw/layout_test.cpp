@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <random>
@@ -625,6 +626,40 @@ TEST(DrawLayout, OnlySmallGraphsAreRoutedAndMinusKLaysOutWithOneEngine) {
   for (const char* engine : {"neato", "circo", "dot", "sfdp"}) {
     EXPECT_EQ(readSvg(drawingOf(directory.file("k7.txt"), false, engine).svg).layout, std::string("layout: ") + engine);
   }
+}
+
+// What the search tells its progress hook, one "number candidate" line a call, written to a file: the
+// layout is made in a child process, which the test reads back. Layouts after the second are refused.
+std::string progressFile;
+bool recordProgress(const std::string& candidate, std::size_t number) {
+  std::FILE* out = std::fopen(progressFile.c_str(), "a");
+  if (out != nullptr) {
+    std::fprintf(out, "%zu %s\n", number, candidate.c_str());
+    std::fclose(out);
+  }
+  return number <= 2;
+}
+
+TEST(DrawLayout, TheSearchAsksItsHookBeforeEachLayoutAndKeepsTheBestOfThoseAllowed) {
+  REQUIRE_GRAPHVIZ();
+  const testsupport::ScratchDirectory directory;
+  // The 5x5 torus, which no first layout draws without a misreading: the search goes on past it.
+  directory.write("torus.txt", graphFile(grid(5, true)));
+  progressFile = directory.file("progress.txt");
+  setLayoutProgress(recordProgress);
+  const std::string layout = readSvg(drawingOf(directory.file("torus.txt")).svg).layout;
+  setLayoutProgress(nullptr);
+  std::istringstream told(testsupport::readWholeFile(progressFile));
+  std::vector<std::string> allowed;
+  std::size_t calls = 0, number = 0;
+  std::string candidate;
+  while (told >> number >> std::ws && std::getline(told, candidate)) {
+    EXPECT_EQ(number, ++calls) << candidate;
+    if (number <= 2) allowed.push_back("layout: " + candidate);
+  }
+  ASSERT_EQ(allowed.size(), 2U);
+  EXPECT_GT(calls, 2U) << "the search asks on about the layouts it would try";
+  EXPECT_NE(std::find(allowed.begin(), allowed.end(), layout), allowed.end()) << layout;
 }
 
 // The default layout goes by the vertices and by the edges: neato's cost grows with both, and a
