@@ -643,8 +643,9 @@ bool recordProgress(const std::string& candidate, std::size_t number) {
 TEST(DrawLayout, TheSearchAsksItsHookBeforeEachLayoutAndKeepsTheBestOfThoseAllowed) {
   REQUIRE_GRAPHVIZ();
   const testsupport::ScratchDirectory directory;
-  // The 5x5 torus, which no first layout draws without a misreading: the search goes on past it.
-  directory.write("torus.txt", graphFile(grid(5, true)));
+  // The 10x10 torus, too large for a textbook shape, which no first layout draws without a misreading:
+  // the search goes on past it.
+  directory.write("torus.txt", graphFile(grid(10, true)));
   progressFile = directory.file("progress.txt");
   setLayoutProgress(recordProgress);
   const std::string layout = readSvg(drawingOf(directory.file("torus.txt")).svg).layout;
