@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <iostream>
 #include <utility>
+#include <vector>
 
 #include "picture.h"
 #include "platform.h"
@@ -15,6 +16,7 @@ namespace {
 
 void usage(std::ostream& o) {
   o << "Usage: eulerdraw [options] [--] FILE\n"
+       "       eulerdraw --worksheet -o OUT [options] [--] FILE...\n"
        "Draws the graph in the graph file FILE and the Euler circuit that eulersolver finds in it:\n"
        "each edge numbered by its place in the circuit and coloured by the walk that took it.\n"
        "\n"
@@ -29,6 +31,14 @@ void usage(std::ostream& o) {
        "              keep vertices where FILE puts them: lines of NAME X Y, the name as\n"
        "              in the graph file, X and Y in inches; the others are laid out\n"
        "              around them by neato (or fdp), the layouts that keep them\n"
+       "  --save-positions FILE\n"
+       "              write where the vertices were drawn to FILE, as -p reads it,\n"
+       "              so that -p FILE draws the same picture again\n"
+       "  --worksheet write to OUT one PDF for a class: a page for each graph FILE\n"
+       "              alone, to find an Euler circuit on, then the answer key, a\n"
+       "              page for each with its circuit numbered\n"
+       "  --paper SIZE\n"
+       "              the worksheet's pages: a4 (the default) or letter\n"
        "  --force     lay out graphs of more than "
     << layoutLimit << " edges too, and write pages of more\n"
        "              than " << narrationLimit / 1'000'000 << " MB of narration\n"
@@ -48,13 +58,10 @@ bool oneOf(const std::string& value, std::initializer_list<const char*> allowed)
   return false;
 }
 
-// The graph file's name; false, when one was given already, with the message.
+// A graph file's name; only a worksheet takes more than one, which checkConfig() tells.
 bool takeFileName(const std::string& arg, Config& config) {
-  if (!config.fileName.empty()) {
-    std::cerr << "eulerdraw: one graph file at a time, not both " << config.fileName << " and " << arg << '\n';
-    return false;
-  }
-  config.fileName = arg;
+  if (config.fileNames.empty()) config.fileName = arg;
+  config.fileNames.push_back(arg);
   return true;
 }
 
@@ -91,9 +98,18 @@ bool takeTimeLimit(int argc, char** argv, int& k, Config& config) {
   return true;
 }
 
-bool takePositions(int argc, char** argv, int& k, Config& config) {
-  if (!longOptionValue("--positions", argc, argv, k, config.positions) || config.positions.empty()) {
-    std::cerr << "eulerdraw: option --positions needs a file name\n";
+// The file name of the long option `name`, --positions or --save-positions, into `value`.
+bool takeFileOption(const char* name, int argc, char** argv, int& k, std::string& value) {
+  if (!longOptionValue(name, argc, argv, k, value) || value.empty()) {
+    std::cerr << "eulerdraw: option " << name << " needs a file name\n";
+    return false;
+  }
+  return true;
+}
+
+bool takePaper(int argc, char** argv, int& k, Config& config) {
+  if (!longOptionValue("--paper", argc, argv, k, config.paper) || !oneOf(config.paper, {"a4", "letter"})) {
+    std::cerr << "eulerdraw: --paper takes a4 or letter, not '" << config.paper << "'\n";
     return false;
   }
   return true;
@@ -151,12 +167,16 @@ ArgsStatus takeArgument(int argc, char** argv, int& k, Config& config) {
     return ArgsStatus::success;
   }
   if (arg == "--version") return ArgsStatus::version;
-  if (arg == "--force") {
-    config.force = true;
+  if (arg == "--force" || arg == "--worksheet") {
+    (arg == "--force" ? config.force : config.worksheet) = true;
     return ArgsStatus::proceed;
   }
   if (isLongOption(arg, "--time-limit")) return goOnIf(takeTimeLimit(argc, argv, k, config));
-  if (isLongOption(arg, "--positions")) return goOnIf(takePositions(argc, argv, k, config));
+  if (isLongOption(arg, "--positions")) return goOnIf(takeFileOption("--positions", argc, argv, k, config.positions));
+  if (isLongOption(arg, "--save-positions")) {
+    return goOnIf(takeFileOption("--save-positions", argc, argv, k, config.savePositions));
+  }
+  if (isLongOption(arg, "--paper")) return goOnIf(takePaper(argc, argv, k, config));
   if (arg.size() >= 2 && arg[0] == '-' && std::strchr("ToKp", arg[1]) != nullptr) {
     return goOnIf(takeShortOption(argc, argv, k, config));
   }
@@ -168,6 +188,47 @@ ArgsStatus takeArgument(int argc, char** argv, int& k, Config& config) {
   return goOnIf(takeFileName(arg, config));
 }
 
+// Why the options of a worksheet, one PDF of graphs laid out by eulerdraw, or --save-positions,
+// do not go with the others; null when they do.
+const char* disagreement(const Config& config) {
+  if (config.worksheet) {
+    if (config.output.empty()) return "--worksheet writes a PDF to the file that -o names";
+    if (config.format != "dot" && config.format != "pdf") return "--worksheet writes a PDF: leave out -T, or give -T pdf";
+    if (!config.positions.empty() || !config.savePositions.empty()) {
+      return "-p and --save-positions are for one picture, not --worksheet";
+    }
+  } else if (!config.savePositions.empty() && config.format == "dot") {
+    return "--save-positions writes where a layout put the vertices, and -T dot lays nothing out: use -T svg, png, "
+           "pdf or html";
+  }
+  if (config.paper != "a4" && !config.worksheet) return "--paper sets the size of a worksheet's pages; use it with --worksheet";
+  return nullptr;
+}
+
+// Whether the files named keep apart: every file that eulerdraw reads is kept from -o and
+// --save-positions, under any of its names, and those two from each other.
+bool filesKeepApart(const Config& config) {
+  std::vector<std::pair<const char*, const std::string*>> readFiles = {{"positions file", &config.positions}};
+  for (const std::string& name : config.fileNames) readFiles.emplace_back("graph file", &name);
+  const std::pair<const char*, const std::string*> writtenFiles[] = {{"-o", &config.output},
+                                                                     {"--save-positions", &config.savePositions}};
+  for (const auto& [option, written] : writtenFiles) {
+    for (const auto& [what, name] : readFiles) {
+      if (written->empty() || name->empty() || !platform::sameFile(*written, *name)) continue;
+      std::cerr << "eulerdraw: " << option << ' ' << *written << " is the " << what << ' ' << *name << " itself; the "
+                << (written == &config.output ? "picture" : "positions") << " would replace it, so nothing is written\n";
+      return false;
+    }
+  }
+  if (!config.output.empty() && !config.savePositions.empty() &&
+      (config.output == config.savePositions || platform::sameFile(config.output, config.savePositions))) {
+    std::cerr << "eulerdraw: -o and --save-positions both name " << config.output
+              << "; the picture and its positions go to two files\n";
+    return false;
+  }
+  return true;
+}
+
 // Whether the options, all taken, go together.
 ArgsStatus checkConfig(const Config& config) {
   if (config.fileName.empty()) {
@@ -175,22 +236,21 @@ ArgsStatus checkConfig(const Config& config) {
     usage(std::cerr);
     return ArgsStatus::failure;
   }
+  if (config.fileNames.size() > 1 && !config.worksheet) {
+    std::cerr << "eulerdraw: one graph file at a time, not both " << config.fileNames[0] << " and "
+              << config.fileNames[1] << "; --worksheet takes several\n";
+    return ArgsStatus::failure;
+  }
+  if (const char* const wrong = disagreement(config)) {
+    std::cerr << "eulerdraw: " << wrong << '\n';
+    return ArgsStatus::failure;
+  }
   if (!config.positions.empty() && !config.layout.empty() && !keepsPins(config.layout)) {
     std::cerr << "eulerdraw: the layout " << config.layout << " cannot keep vertices where -p puts them; "
               << "with -p use -K neato or -K fdp\n";
     return ArgsStatus::failure;
   }
-  // Every file that eulerdraw reads is kept from -o, under any of its names.
-  const std::pair<const char*, const std::string*> readFiles[] = {{"graph file", &config.fileName},
-                                                                  {"positions file", &config.positions}};
-  for (const auto& [what, name] : readFiles) {
-    if (!config.output.empty() && !name->empty() && platform::sameFile(config.output, *name)) {
-      std::cerr << "eulerdraw: -o " << config.output << " is the " << what << ' ' << *name
-                << " itself; the picture would replace it, so nothing is written\n";
-      return ArgsStatus::failure;
-    }
-  }
-  return ArgsStatus::proceed;
+  return filesKeepApart(config) ? ArgsStatus::proceed : ArgsStatus::failure;
 }
 
 }  // namespace

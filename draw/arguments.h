@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "graphviz.h"
 
@@ -15,9 +16,13 @@ struct Config {
   std::string output;  // standard output when empty
   std::string layout;  // by the size of the graph when empty
   std::string positions;  // the positions file, if any
+  std::string savePositions;  // where to write the positions chosen, if anywhere
+  bool worksheet = false;  // the graphs blank, then numbered, in one PDF
+  std::string paper = "a4";  // the worksheet's page size
   bool force = false;
   double timeLimit = defaultTimeLimit;  // seconds for the layout and the rendering
-  std::string fileName;
+  std::string fileName;  // the first graph file
+  std::vector<std::string> fileNames;  // every graph file, of which a worksheet takes several
 };
 
 /// What processArgs() found: go on, end with success (--help) or failure (told), or show the

@@ -139,6 +139,8 @@ void GraphAttributes::edge(std::size_t index, Attributes& into, bool whiteGround
     }
     into.add("color", walkColour(edge.walk));
     into.add("fontcolor", walkColour(edge.walk));
+    // The edge runs from the vertex that the walk left, so the arrowhead points the walk's way.
+    if (options.arrowheads) into.add("dir", "forward", Form::plain);
   }
   if (edge.oneSided) into.add("style", "dashed", Form::plain);
 }

@@ -48,6 +48,9 @@ class Attributes {
 struct DotOptions {
   bool ids = false;    ///< each node and edge named by an id, n0, n1, ... and e0, e1, ... by index
   bool legend = true;  ///< the legend below the graph
+  /// an arrowhead at the head of each numbered edge, dir=forward, for Graphviz's own programs;
+  /// eulerdraw draws its own, past the number, and lays out without them
+  bool arrowheads = true;
 };
 
 /// The attributes of a picture's graph, the vertex v<k> for its k-th node and an edge for each of

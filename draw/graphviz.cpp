@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
 #include "drawinggeometry.h"
 #include "graphvizcalls.h"
+#include "laidout.h"
 #include "textbookpictures.h"
 
 using graphvizcalls::Candidate;
@@ -174,17 +177,49 @@ bool bestLayout(const GraphAttributes& graph, const std::string& layout, bool se
   return true;
 }
 
-bool layOutAndRender(const GraphAttributes& graph, const std::string& layout, bool search, const std::vector<Pinned>& pinned,
-                     const std::string& format, std::string& output) {
-  Laid laid;
-  if (!bestLayout(graph, layout, search, pinned, laid)) return false;
-  const graphvizcalls::Placement placement{laid.layout, drawnEdges(laid), geometry::bounds(laid.layout.drawing),
-                                           "layout: " + laid.description()};
-  return graphvizcalls::render(laid.pinned != nullptr ? laid.pinned->graph : graph, laid.candidate, placement, format,
-                               output);
+// Each edge as one line, as the geometry left it, by the graph's index, without number or
+// arrowhead.
+std::vector<graphvizcalls::DrawnEdge> plainEdges(const Laid& laid) {
+  std::vector<graphvizcalls::DrawnEdge> edges(laid.layout.edges.size());
+  for (std::size_t e = 0; e < edges.size(); ++e) {
+    const std::vector<geometry::Point>& curve = laid.layout.drawing.edges[e].curve;
+    if (curve.size() >= 4) edges[laid.layout.edges[e]].pieces = {curve};
+  }
+  return edges;
+}
+
+// The centres of the vertices of `laid`, a line of "X Y" each, in the order of the picture's.
+std::string positionsOf(const LaidOut& laid) {
+  std::string text;
+  char line[64];
+  for (const geometry::Vertex& vertex : laid.numbered.layout.drawing.vertices) {
+    const int length = std::snprintf(line, sizeof line, "%.17g %.17g\n", vertex.centre.x, vertex.centre.y);
+    text.append(line, static_cast<std::size_t>(length));
+  }
+  return text;
 }
 
 }  // namespace
+
+bool withLayout(const Picture& picture, const DotOptions& options, bool search,
+                const std::function<bool(const LaidOut&)>& use) {
+  const GraphAttributes graph(picture, options);
+  // The textbook shapes, each the picture with its vertices pinned where the shape puts them.
+  const std::vector<TextbookPicture> shapes =
+      search && !graph.pinned() ? textbookPictures(picture, graph.edgeLength()) : std::vector<TextbookPicture>();
+  std::vector<Pinned> pinned;
+  pinned.reserve(shapes.size());
+  for (const TextbookPicture& shape : shapes) pinned.push_back({shape, GraphAttributes(shape.picture, options)});
+  Laid laid;
+  if (!bestLayout(graph, picture.layout, search, pinned, laid)) return false;
+  const geometry::Box bounds = geometry::bounds(laid.layout.drawing);
+  const std::string comment = "layout: " + laid.description();
+  graphvizcalls::Placement plain{laid.layout, plainEdges(laid), bounds, comment};
+  plain.blank = true;
+  const LaidOut laidOut{laid.pinned != nullptr ? laid.pinned->graph : graph, laid.candidate,
+                        {laid.layout, drawnEdges(laid), bounds, comment}, plain};
+  return use(laidOut);
+}
 
 bool canRender() { return true; }
 
@@ -195,17 +230,25 @@ std::size_t candidatesAtMost(std::size_t edges) { return edges <= 100 ? 17 : edg
 std::string graphvizVersion() { return graphvizcalls::version(); }
 
 Rendering render(const Picture& picture, const DotOptions& options, const std::string& format, double timeLimit,
-                 bool search) {
-  const GraphAttributes graph(picture, options);
-  // The textbook shapes, each the picture with its vertices pinned where the shape puts them.
-  const std::vector<TextbookPicture> shapes =
-      search && !graph.pinned() ? textbookPictures(picture, graph.edgeLength()) : std::vector<TextbookPicture>();
-  std::vector<Pinned> pinned;
-  pinned.reserve(shapes.size());
-  for (const TextbookPicture& shape : shapes) pinned.push_back({shape, GraphAttributes(shape.picture, options)});
-  return graphvizcalls::isolated(picture.layout, timeLimit, [&](std::string& output) {
-    return layOutAndRender(graph, picture.layout, search, pinned, format, output);
+                 bool search, bool positions) {
+  // With the positions, the output begins with their length, a line feed and them.
+  Rendering rendering = graphvizcalls::isolated(picture.layout, timeLimit, [&](std::string& output) {
+    return withLayout(picture, options, search, [&](const LaidOut& laid) {
+      if (!graphvizcalls::render(laid.graph, laid.candidate, laid.numbered, format, output)) return false;
+      if (positions) {
+        const std::string centres = positionsOf(laid);
+        output.insert(0, std::to_string(centres.size()) + '\n' + centres);
+      }
+      return true;
+    });
   });
+  if (positions && rendering.failure.empty()) {
+    const std::size_t lineFeed = rendering.output.find('\n');
+    const std::size_t length = std::strtoul(rendering.output.c_str(), nullptr, 10);
+    rendering.positions = rendering.output.substr(lineFeed + 1, length);
+    rendering.output.erase(0, lineFeed + 1 + length);
+  }
+  return rendering;
 }
 
 #else
@@ -218,7 +261,7 @@ std::size_t candidatesAtMost(std::size_t) { return 1; }
 
 std::string graphvizVersion() { return ""; }
 
-Rendering render(const Picture&, const DotOptions&, const std::string&, double, bool) {
+Rendering render(const Picture&, const DotOptions&, const std::string&, double, bool, bool) {
   Rendering rendering;
   rendering.failure = "this eulerdraw was built without Graphviz and writes DOT only";
   return rendering;

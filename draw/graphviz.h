@@ -47,16 +47,18 @@ struct Rendering {
   std::string output;    ///< the drawing, when `failure` is empty
   std::string failure;   ///< why there is no drawing: "the layout (circo) failed: killed by signal 11 (...)"
   std::string messages;  ///< lines for standard error as they are: Graphviz's warnings, eulerdraw's notices
+  std::string positions;  ///< when asked for: the centre of each vertex, in the order of the picture's, "X Y\n" in points
 };
 
 /// Lays out the picture, as writeDot describes it with `options`, with its Graphviz engine
-/// (Picture::layout), or, when `search` is set, with
-/// that and the others that suit its size, keeping the layout that a reader is least likely to
-/// misread (see drawinggeometry.h), and renders it in `format` (svg, png, pdf): each number on a
-/// white ground on its own edge, each numbered edge with an arrowhead just past its number that
-/// points the way of the walk. The SVG names the layout in a comment, "layout: circo". A larger bitmap is scaled down to about bitmapPixelLimit pixels, with a notice that
-/// says so. Graphviz works in a child process, given `timeLimit` seconds: its crashes and runaway
-/// layouts come back as failures, like a graph that it cannot read, lay out or render, or an
-/// eulerdraw built without Graphviz.
+/// (Picture::layout), or, when `search` is set, with that and the others that suit its size,
+/// keeping the layout that a reader is least likely to misread (see drawinggeometry.h), and
+/// renders it in `format` (svg, png, pdf): each number on a white ground on its own edge, each
+/// numbered edge with an arrowhead just past its number that points the way of the walk, and,
+/// when `positions` is set, where it drew the vertices. The SVG names the layout in a comment,
+/// "layout: circo". A larger bitmap is scaled down to about bitmapPixelLimit pixels, with a
+/// notice that says so. Graphviz works in a child process, given `timeLimit` seconds: its
+/// crashes and runaway layouts come back as failures, like a graph that it cannot read, lay out
+/// or render, or an eulerdraw built without Graphviz.
 Rendering render(const Picture& picture, const DotOptions& options, const std::string& format,
-                 double timeLimit = defaultTimeLimit, bool search = false);
+                 double timeLimit = defaultTimeLimit, bool search = false, bool positions = false);

@@ -15,6 +15,7 @@
 #include <graphviz/cgraph.h>
 #include <graphviz/gvc.h>
 
+#include "placedgraph.h"
 #include "platform.h"
 
 using platform::ChildOutcome;
@@ -23,8 +24,6 @@ using platform::signalDescription;
 
 namespace graphvizcalls {
 
-namespace {
-
 // One context serves the whole process and is never freed: its text layout keeps the name of the
 // last font in a static of its own, which a second context would read after the first had freed
 // it. Layouts use it only in the child process that isolated() makes, which ends after one.
@@ -32,6 +31,8 @@ GVC_t* context() {
   static GVC_t* const theContext = gvContext();
   return theContext;
 }
+
+namespace {
 
 char* text(const char* value) { return const_cast<char*>(value); }
 
@@ -214,24 +215,33 @@ bool layOut(const GraphAttributes& graph, const Candidate& candidate, Layout& la
 }
 
 // nop2 takes every place from the attributes that the request sets, and draws there.
-bool render(const GraphAttributes& graph, const Candidate& candidate, const Placement& placement,
-            const std::string& format, std::string& output) {
+bool withPlaced(const Request& request, const std::function<void(Agraph_t*)>& prepare,
+                const std::function<bool(Agraph_t*)>& draw) {
   std::vector<Agedge_t*> edges;
-  Agraph_t* const placed = built(Request(graph, candidate, &placement), edges);
-  if (format == "png") fitBitmap(placed, placement);
-  bool rendered = false;
+  Agraph_t* const placed = built(request, edges);
+  prepare(placed);
+  bool drawn = false;
   if (gvLayout(context(), placed, "nop2") == 0) {
-    char* data = nullptr;
-    unsigned int length = 0;
-    if (gvRenderData(context(), placed, format.c_str(), &data, &length) == 0 && data != nullptr) {
-      output.assign(data, length);
-      rendered = true;
-    }
-    gvFreeRenderData(data);
+    drawn = draw(placed);
     gvFreeLayout(context(), placed);
   }
   agclose(placed);
-  return rendered;
+  return drawn;
+}
+
+bool render(const GraphAttributes& graph, const Candidate& candidate, const Placement& placement,
+            const std::string& format, std::string& output) {
+  const auto prepare = [&](Agraph_t* placed) {
+    if (format == "png") fitBitmap(placed, placement);
+  };
+  return withPlaced(Request(graph, candidate, &placement), prepare, [&](Agraph_t* placed) {
+    char* data = nullptr;
+    unsigned int length = 0;
+    const bool rendered = gvRenderData(context(), placed, format.c_str(), &data, &length) == 0 && data != nullptr;
+    if (rendered) output.assign(data, length);
+    gvFreeRenderData(data);
+    return rendered;
+  });
 }
 
 Rendering isolated(const std::string& layout, double timeLimit, const std::function<bool(std::string& output)>& work) {

@@ -52,12 +52,14 @@ struct DrawnEdge {
 /// Where the search put everything, for Graphviz to draw it there: the vertices where `layout`
 /// has them, the edges as `edges` says, by the graph's index, with `comment` in the output.
 /// `bounds` holds every vertex and curve, so that with the layout's box it tells about how large
-/// a bitmap will be.
+/// a bitmap will be. A `blank` drawing leaves off what would tell the walk: the edges' numbers,
+/// the walks' colours and the odd vertices' fill; the vertices and edges are black on white.
 struct Placement {
   const Layout& layout;
   std::vector<DrawnEdge> edges;
   geometry::Box bounds;
   std::string comment;
+  bool blank = false;
 };
 
 /// What Graphviz is given of a graph: `graph`'s attributes, then those that lay it out as

@@ -64,14 +64,25 @@ void Request::edgeDefaults(Attributes& into) const {
 }
 
 void Request::vertex(std::size_t index, Attributes& into) const {
+  using Form = Attributes::Form;
   described.vertex(index, into);
-  if (placement != nullptr) into.add("pos", point(placement->layout.drawing.vertices[index].centre));
+  if (placement == nullptr) return;
+  into.add("pos", point(placement->layout.drawing.vertices[index].centre));
+  if (!placement->blank) return;
+  into.add("color", "black", Form::plain);
+  into.add("fillcolor", "white", Form::plain);
+  into.add("penwidth", "1", Form::plain);
 }
 
-// The arrowhead at the end of an edge's last piece is a forward one, towards the head.
+// The arrowhead at the end of an edge's last piece is a forward one, towards the head. An empty
+// label is none.
 void Request::edge(std::size_t index, Attributes& into) const {
   described.edge(index, into, true);
   if (placement == nullptr || index >= placement->edges.size()) return;
+  if (placement->blank) {
+    into.add("label", "");
+    into.add("color", "black", Attributes::Form::plain);
+  }
   const DrawnEdge& drawn = placement->edges[index];
   if (drawn.pieces.empty()) return;
   into.add("pos", piecesText(drawn));

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -256,6 +257,38 @@ bool PositionsFile::read(std::size_t maxBytes, std::string& text, bool& tooLong,
 bool pinPositions(const std::string& fileName, std::string_view text, std::size_t maxLines, Picture& picture,
                   std::string& error) {
   return PositionReader(fileName, maxLines, picture).read(text, error);
+}
+
+bool writePositions(const Picture& picture, std::string_view centres, std::ostream& out) {
+  constexpr double pointsPerInch = 72;
+  std::vector<double> coordinates;
+  coordinates.reserve(2 * picture.nodes.size());
+  const std::string text(centres);
+  const char* next = text.c_str();
+  for (char* end = nullptr;; next = end) {
+    const double value = std::strtod(next, &end);
+    if (end == next) break;
+    coordinates.push_back(value);
+  }
+  if (coordinates.size() != 2 * picture.nodes.size()) return false;
+  // From the middle of the drawing, so that the positions stay well within positionLimit.
+  double left = 0, right = 0, bottom = 0, top = 0;
+  for (std::size_t k = 0; k < coordinates.size(); k += 2) {
+    left = k == 0 ? coordinates[k] : std::min(left, coordinates[k]);
+    right = k == 0 ? coordinates[k] : std::max(right, coordinates[k]);
+    bottom = k == 0 ? coordinates[k + 1] : std::min(bottom, coordinates[k + 1]);
+    top = k == 0 ? coordinates[k + 1] : std::max(top, coordinates[k + 1]);
+  }
+  out << "# NAME X Y: where eulerdraw drew each vertex of " << escaping::shownName(picture.title)
+      << ", in inches; eulerdraw -p reads it\n";
+  char numbers[64];
+  for (std::size_t node = 0; node < picture.nodes.size(); ++node) {
+    const double x = (coordinates[2 * node] - (left + right) / 2) / pointsPerInch;
+    const double y = (coordinates[2 * node + 1] - (bottom + top) / 2) / pointsPerInch;
+    out << picture.nodes[node].name;
+    out.write(numbers, std::snprintf(numbers, sizeof numbers, " %.4f %.4f\n", x, y));
+  }
+  return true;
 }
 
 bool keepsPins(const std::string& layout) { return layout == "neato" || layout == "fdp"; }

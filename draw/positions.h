@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,12 @@ class PositionsFile {
 /// was. Takes time linear in the sizes of the text and the picture.
 bool pinPositions(const std::string& fileName, std::string_view text, std::size_t maxLines, Picture& picture,
                   std::string& error);
+
+/// Writes where the vertices of `picture` were drawn as a positions file that pinPositions() reads
+/// back: a line of NAME X Y for each, in inches from the middle of the drawing, given `centres`, a
+/// line of "X Y" in points for each node in turn, as Graphviz placed them. False when `centres`
+/// does not have a line for each node.
+bool writePositions(const Picture& picture, std::string_view centres, std::ostream& out);
 
 /// Whether the Graphviz layout `layout` keeps pinned nodes where they are pinned.
 bool keepsPins(const std::string& layout);

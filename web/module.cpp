@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "console.h"
 #include "graphviz.h"
@@ -25,6 +26,11 @@ const bool inOwnDirectory = [] {
   ::mkdir("/session", 0755);
   return ::chdir("/session") == 0;
 }();
+
+// Where module.js puts a positions file for eulerdraw -p, and finds the one that it saved: outside
+// the session's directory, where no graph file's name reaches.
+const char* const positionsFile = "/tmp/session-positions";
+const char* const savedFile = "/tmp/session-saved-positions";
 
 // What a session leaves of the standard streams: written out at its end, and their errors cleared.
 class StandardStreams {
@@ -77,6 +83,21 @@ EMSCRIPTEN_KEEPALIVE int eulerDraw(const char* name, std::size_t nameSize, const
   char* argv[] = {&arguments[0][0], &arguments[1][0], &arguments[2][0], &arguments[3][0], &arguments[4][0], nullptr};
   const StandardStreams streams;
   return eulerdrawMain(5, argv);
+}
+
+/// eulerdraw -T `format` as eulerDraw() runs it, with -p on the positions file that module.js
+/// writes at positionsFile when `pinned` is set, and --save-positions to savedFile when `save` is.
+EMSCRIPTEN_KEEPALIVE int eulerDrawPlaced(const char* name, std::size_t nameSize, const char* format, int pinned,
+                                         int save) {
+  std::vector<std::string> arguments = {"eulerdraw", "-T", format};
+  if (pinned) arguments.insert(arguments.end(), {"-p", positionsFile});
+  if (save) arguments.insert(arguments.end(), {"--save-positions", savedFile});
+  arguments.insert(arguments.end(), {"--", std::string(name, nameSize)});
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(&argument[0]);
+  argv.push_back(nullptr);
+  const StandardStreams streams;
+  return eulerdrawMain(static_cast<int>(arguments.size()), argv.data());
 }
 
 }  // extern "C"

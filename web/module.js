@@ -22,15 +22,16 @@ function eulerPlace(name) {
   return lengthBytesUTF8(last) <= eulerLongestName ? last : null;
 }
 
-// The session's standard output and messages: two devices whose writes go to the functions that
-// the session under way gives, so that no output accumulates in the file system.
-const eulerWriters = [null, null];
+// The session's standard output and messages, and the positions that eulerdraw saves: devices
+// whose writes go to the functions that the session under way gives, so that no output
+// accumulates in the file system.
+const eulerWriters = [null, null, null];
 let eulerDevices = null;
 
 function eulerDevice(which) {
   if (eulerDevices === null) {
     const major = FS.createDevice.major++;
-    eulerDevices = [0, 1].map((k) => {
+    eulerDevices = [0, 1, 2].map((k) => {
       const device = FS.makedev(major, k);
       FS.registerDevice(device, {
         read: () => 0,
@@ -172,12 +173,30 @@ Module["runSession"] = function (nameBytes, fileBytes, keep = Infinity) {
   return eulerSession(name, fileBytes, input, keep, () => _eulerRunSession());
 };
 
-Module["draw"] = function (nameBytes, fileBytes, format) {
+// eulerdraw -T `format` on the graph file `name` holding `file`; with the bytes of a positions file
+// in `positions`, its vertices where that puts them, and with `savePositions`, the positions that it
+// drew them at in the answer's `positions` (bytes, or null when it saved none).
+Module["draw"] = function (nameBytes, fileBytes, format, positions = null, savePositions = false) {
   if (!["html", "svg", "dot"].includes(format)) throw new Error("unknown format '" + format + "': use html, svg or dot");
   const name = eulerBytes(nameBytes);
-  return eulerSession(name, fileBytes, new Uint8Array(0), Infinity, () =>
-    eulerWithBytes(eulerBytes(format + "\0"), (formatText) =>
-      eulerWithBytes(name, (nameText, nameSize) => _eulerDraw(nameText, nameSize, formatText))));
+  const [positionsFile, savedFile] = ["/tmp/session-positions", "/tmp/session-saved-positions"];
+  if (positions !== null) FS.writeFile(positionsFile, eulerBytes(positions));
+  const saved = new EulerOutput(Infinity);
+  if (savePositions) {
+    FS.mkdev(savedFile, eulerDevice(2));
+    eulerWriters[2] = (bytes) => saved.write(bytes);
+  }
+  try {
+    const drawn = eulerSession(name, fileBytes, new Uint8Array(0), Infinity, () =>
+      eulerWithBytes(eulerBytes(format + "\0"), (formatText) =>
+        eulerWithBytes(name, (nameText, nameSize) =>
+          _eulerDrawPlaced(nameText, nameSize, formatText, positions !== null ? 1 : 0, savePositions ? 1 : 0))));
+    drawn.positions = savePositions && drawn.status === 0 && saved.bytes > 0 ? saved.bytesKept() : null;
+    return drawn;
+  } finally {
+    eulerWriters[2] = null;
+    for (const path of [positionsFile, savedFile]) if (FS.analyzePath(path).exists) FS.unlink(path);
+  }
 };
 
 // What graphvizcalls_web.cpp asks of the Graphviz that the caller gives as M.graphviz(graph, engine,

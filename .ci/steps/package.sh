@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package in a build directory of its own and checks it: the three programs, their
 # manual pages and the licence (as Debian's copyright file) are where `cmake --install` puts them,
-# the package depends on Graphviz's libraries, the packed programs run, and the manual pages show
+# the package depends on Graphviz's libraries and cairo, the packed programs run, and the manual pages show
 # the package's version.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -22,9 +22,9 @@ for file in ./usr/bin/eulersolver ./usr/share/man/man1/eulersolver.1 ./usr/share
 done
 dpkg-deb -I "$package"
 depends=$(dpkg-deb -f "$package" Depends)
-for library in libgvc libcgraph; do
+for library in libgvc libcgraph libcairo2; do
   if ! grep -q "$library" <<< "$depends"; then
-    echo "error: $package does not depend on Graphviz's $library" >&2
+    echo "error: $package does not depend on $library" >&2
     exit 1
   fi
 done

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The programs' sources compile against the POSIX API alone, as they must on macOS, which CI cannot
-# run: every src/*.cpp but the Windows layer, and every draw/*.cpp (with Graphviz's headers where
-# pkg-config finds them, and Boost.Graph's where they are), with clang++ and glibc's declarations cut down to POSIX.1-2008 (no GNU or
+# run: every src/*.cpp but the Windows layer, and every draw/*.cpp (with Graphviz's and cairo's
+# headers where pkg-config finds them, and Boost.Graph's where they are), with clang++ and glibc's declarations cut down to POSIX.1-2008 (no GNU or
 # Linux extensions), warnings as errors. The POSIX platform sources that use Linux's own calls are
 # compiled twice more with them left out (EULERSOLVER_WITHOUT_LINUX_CALLS), strict and with the C
 # library's full set of declarations, so that the branches other systems take compile too. What
@@ -25,8 +25,8 @@ for source in src/platform_posix.cpp src/platform_child_posix.cpp; do
   compile -std=c++17 -Wall -Wextra -Wpedantic -Werror -Isrc -DEULERSOLVER_WITHOUT_LINUX_CALLS "$source"
 done
 graphviz=()
-if pkg-config --exists libgvc libcgraph 2> /dev/null; then
-  graphviz=(-DEULERDRAW_GRAPHVIZ $(pkg-config --cflags libgvc libcgraph))
+if pkg-config --exists libgvc libcgraph cairo 2> /dev/null; then
+  graphviz=(-DEULERDRAW_GRAPHVIZ -DEULERDRAW_WORKSHEET $(pkg-config --cflags libgvc libcgraph cairo))
 fi
 shapes=()
 if [ -f /usr/include/boost/graph/boyer_myrvold_planar_test.hpp ]; then
@@ -36,10 +36,10 @@ for source in draw/*.cpp; do
   compile "${strict[@]}" -Idraw "${graphviz[@]}" "${shapes[@]}" -DEULERDRAW_VERSION='"posix"' "$source"
 done
 
-# The headers of the C++ library, the compiler's SSE2 intrinsics and Graphviz's are all that the
-# rest includes.
+# The headers of the C++ library, the compiler's SSE2 intrinsics, Graphviz's and cairo's are all
+# that the rest includes.
 others=$(grep -n '^#include <' src/*.cpp src/*.h draw/*.cpp draw/*.h | grep -v '^src/platform_[a-z_]*\.\(cpp\|h\):' |
-  grep '\.h>' | grep -v '<emmintrin\.h>\|<graphviz/[a-z]*\.h>' || true)
+  grep '\.h>' | grep -v '<emmintrin\.h>\|<graphviz/[a-z_]*\.h>\|<cairo[a-z-]*\.h>' || true)
 if [ -n "$others" ]; then
   echo "error: only the platform layer may include the operating system's headers:" >&2
   echo "$others" >&2

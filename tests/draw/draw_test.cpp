@@ -28,6 +28,7 @@
 
 #ifdef EULERDRAW_GRAPHVIZ
 #include <graphviz/cgraph.h>
+#include <graphviz/gvc.h>
 #endif
 
 namespace {
@@ -214,6 +215,38 @@ TEST(DrawGolden, TheDotOfEachFixtureReadsBackWithItsNodesEdgesAndNumbers) {
 #endif
   }
 }
+
+#ifdef EULERDRAW_GRAPHVIZ
+// Graphviz's own layout of the DOT that eulerdraw writes, as its dot command would render it: each
+// numbered edge ends in an arrowhead at its head, and the heads and tails chain the edges in the
+// order of their numbers round the circuit; an edge without a number has no arrowhead.
+TEST(DrawGolden, GraphvizsOwnRenderingOfTheDotPointsTheCircuitsWay) {
+  for (const char* stem : {"stitches", "multigraph", "cities"}) {
+    SCOPED_TRACE(stem);
+    const std::string dot = testsupport::readWholeFile(std::string(TEST_DATA_DIR) + "/" + stem + "/eulerdraw.dot");
+    static GVC_t* const context = gvContext();  // never freed, as eulerdraw's own
+    Agraph_t* const graph = agmemread(dot.c_str());
+    ASSERT_NE(graph, nullptr);
+    ASSERT_EQ(gvLayout(context, graph, "neato"), 0);
+    std::map<int, std::pair<Agnode_t*, Agnode_t*>> byNumber;  // tail and head
+    for (Agnode_t* node = agfstnode(graph); node != nullptr; node = agnxtnode(graph, node)) {
+      for (Agedge_t* edge = agfstout(graph, node); edge != nullptr; edge = agnxtout(graph, edge)) {
+        const std::string number = agget(edge, const_cast<char*>("label"));
+        const bezier& last = ED_spl(edge)->list[ED_spl(edge)->size - 1];
+        EXPECT_EQ(last.eflag != 0, !number.empty()) << number;
+        EXPECT_EQ(ED_spl(edge)->list[0].sflag, 0);
+        if (!number.empty()) byNumber[std::stoi(number)] = {agtail(edge), aghead(edge)};
+      }
+    }
+    for (auto step = byNumber.begin(); std::next(step) != byNumber.end(); ++step) {
+      EXPECT_EQ(step->second.second, std::next(step)->second.first) << "edge " << step->first;
+    }
+    EXPECT_EQ(byNumber.rbegin()->second.second, byNumber.begin()->second.first) << "the circuit closes";
+    gvFreeLayout(context, graph);
+    agclose(graph);
+  }
+}
+#endif
 
 TEST(DrawNames, EveryHostileNameRendersAndReadsBackAsItself) {
   const std::vector<std::string> names = {
@@ -593,6 +626,10 @@ TEST(DrawProgram, OptionsAndRefusals) {
       {".", 1, "eulerdraw: cannot open .: Is a directory\n"},
       {"/proc/self/mem", 2, "eulerdraw: cannot read /proc/self/mem: Input/output error\n"},
       {"-T dot big.txt", 0, "", "out", "graph eulerdraw {\n"},
+      {"triangle.txt -- -triangle.txt", 2, "one graph file at a time, not both triangle.txt and -triangle.txt; --worksheet takes several"},
+      {"--save-positions p.pos triangle.txt", 2, "--save-positions writes where a layout put the vertices, and -T dot"},
+      {"-T svg -o p.svg --save-positions p.svg triangle.txt", 2, "-o and --save-positions both name p.svg"},
+      {"-T svg --save-positions triangle.txt", 2, "no graph file given"},
   };
   if (canRender()) {
     rows.push_back({"-T svg big.txt", 1,
@@ -602,6 +639,8 @@ TEST(DrawProgram, OptionsAndRefusals) {
     rows.push_back({"-Tpdf -K circo triangle.txt", 0, "", "out", "%PDF"});
     rows.push_back({"-T html -o page.html triangle.txt", 0, "", "page.html", "<!DOCTYPE html>\n"});
     rows.push_back({"-T html big.txt", 1, "big.txt has 5001 edges, more than the 5000"});
+    rows.push_back({"-T svg -o p.svg --save-positions ./p.svg triangle.txt", 2,
+                    "-o and --save-positions both name p.svg; the positions are not written"});
   } else {
     rows.push_back({"-T svg triangle.txt", 1, "built without Graphviz"});
     rows.push_back({"-T html triangle.txt", 1, "built without Graphviz"});

@@ -322,6 +322,7 @@ Drawn drawingOf(const std::string& path, bool page = false, const std::string& l
   DotOptions options;
   options.ids = page;
   options.legend = !page;
+  options.arrowheads = false;
   const auto start = std::chrono::steady_clock::now();
   const Rendering drawn = render(picture, options, "svg", defaultTimeLimit, layout.empty());
   EXPECT_EQ(drawn.failure, "") << path;

@@ -69,13 +69,16 @@ TEST(DrawOutput, NoFileThatIsReadIsTheOutputThroughAnyName) {
       {"--positions=h.pos", "g.txt", "-o", "positions-link"},
       {"-p", "positions-link", "g.txt", "-o", "positions-hardlink"},
       {"-p", "h.pos", "g.txt", "-o", directory.file("h.pos")},
+      {"-T", "svg", "g.txt", "--save-positions", "hardlink.txt"},
+      {"-T", "png", "-p", "h.pos", "g.txt", "--save-positions", "positions-link"},
   };
   for (const std::vector<std::string>& arguments : runs) {
     SCOPED_TRACE(arguments.back());
     const DrawRun run = drawrun::run(directory, arguments);
     EXPECT_EQ(run.status, 2);
     const bool ofPositions = arguments.back().find("pos") != std::string::npos;
-    EXPECT_NE(run.errors.find("eulerdraw: -o " + arguments.back() + " is the " +
+    const std::string option = arguments[arguments.size() - 2];
+    EXPECT_NE(run.errors.find("eulerdraw: " + option + " " + arguments.back() + " is the " +
                               (ofPositions ? "positions file " : "graph file ")),
               std::string::npos)
         << run.errors;

@@ -176,6 +176,46 @@ TEST(Positions, AWrongPositionsFileIsRefusedWithItsLine) {
             (std::map<std::string, std::string>{{"\\\"M\xC3\xBCnchen\\\"", "-1.5,2!"}, {"a", "0.25,10!"}}));
 }
 
+// The centres of the vertices of an SVG, by the node's index, from the first one's.
+std::map<int, std::pair<double, double>> centresOf(const std::string& svg) {
+  static const std::regex node("<title>v(\\d+)</title>\\s*<ellipse[^>]* cx=\"([-0-9.]+)\" cy=\"([-0-9.]+)\"");
+  std::map<int, std::pair<double, double>> centres;
+  for (std::sregex_iterator match(svg.begin(), svg.end(), node), end; match != end; ++match) {
+    centres[std::stoi((*match)[1])] = {std::stod((*match)[2]), std::stod((*match)[3])};
+  }
+  const std::pair<double, double> first = centres.begin()->second;
+  for (auto& [node, centre] : centres) centre = {centre.first - first.first, centre.second - first.second};
+  return centres;
+}
+
+// What --save-positions writes, -p reads back: the picture drawn again from it has every vertex
+// where the first had it, within a point, names with blanks, quotation marks and bytes that labels
+// escape included.
+TEST(Positions, SavedPositionsDrawTheSamePictureAgain) {
+  if (!canRender()) GTEST_SKIP() << "built without Graphviz";
+  const testsupport::ScratchDirectory directory;
+  std::vector<std::string> graphs = {TEST_DATA_DIR "/forty/forty.txt", TEST_DATA_DIR "/hostile/hostile.txt"};
+  for (const auto& entry : fs::directory_iterator(EXAMPLES_DIR)) {
+    if (entry.path().extension() == ".txt") graphs.push_back(entry.path().string());
+  }
+  for (const std::string& graph : graphs) {
+    SCOPED_TRACE(graph);
+    const PinRun first = eulerdraw(directory, "-T svg --save-positions saved.pos '" + graph + "'");
+    ASSERT_EQ(first.status, 0) << first.errors;
+    const PinRun again = eulerdraw(directory, "-T svg -p saved.pos '" + graph + "'");
+    ASSERT_EQ(again.status, 0) << again.errors;
+    EXPECT_EQ(again.errors, "");
+    const auto before = centresOf(first.output), after = centresOf(again.output);
+    ASSERT_EQ(before.size(), after.size());
+    for (const auto& [node, centre] : before) {
+      EXPECT_NEAR(after.at(node).first, centre.first, 1) << "v" << node;
+      EXPECT_NEAR(after.at(node).second, centre.second, 1) << "v" << node;
+    }
+    const PinRun dot = eulerdraw(directory, "-p saved.pos '" + graph + "'");
+    EXPECT_EQ(pinsOf(dot.output).size(), before.size()) << "every vertex pinned";
+  }
+}
+
 // A million lines: the places of the 200,000 vertices of a ring, each after four lines of comment,
 // and at the end a name that the graph does not have. A scan of the names for each line would take
 // minutes; the lines are read, and the names looked up, in time linear in the file.

@@ -101,7 +101,12 @@ class AccessInChromium(unittest.TestCase):
         self.browser.find_element(By.ID, "tab-steps").click()
         self.press(Keys.ARROW_RIGHT)
         self.assertEqual(self.focused(), "tab-narration")
+        # Past the tabs come the drawing's controls: the positions file's, then the SVG's.
         self.press(Keys.ARROW_LEFT, Keys.TAB)
+        self.assertEqual(self.focused(), "open-positions")
+        self.press(Keys.TAB)
+        self.assertEqual(self.focused(), "save-positions")
+        self.press(Keys.TAB)
         self.assertEqual(self.focused(), "save-svg")
         self.press(Keys.END)
         self.assertEqual(self.position(), "Step 31 of 31")

@@ -11,6 +11,7 @@ import functools
 import http.server
 import os
 import random
+import re
 import shutil
 import subprocess
 import sys
@@ -154,6 +155,12 @@ def eulerian_graph(edges, seed):
         lists[b].append(a)
     return ("%d\n" % count + "".join("v%d : %s\n" % (k, " ".join("v%d" % n for n in neighbours))
                                      for k, neighbours in enumerate(lists))).encode()
+
+
+def svg_centres(svg):
+    """The centres of the vertices of a picture that eulerdraw -T svg drew, by node."""
+    found = re.findall(r'<title>v(\d+)</title>\s*<ellipse[^>]* cx="([-0-9.]+)" cy="([-0-9.]+)"', svg)
+    return {int(node): (float(x), float(y)) for node, x, y in found}
 
 
 def link_fragment(payload):
@@ -567,6 +574,66 @@ class PageInChromium(unittest.TestCase):
             picture = saved.read()
         self.assertIn("<svg", picture)
         self.assertIn("New York", picture)
+
+    def drawn_centres(self):
+        """The centres of the vertices in the drawing of eulerdraw's page in the frame, by node."""
+        self.browser.switch_to.frame(self.browser.find_element(By.ID, "steps"))
+        try:
+            centres = self.browser.execute_script("""
+                return [...document.querySelectorAll("g.node")].map((node) => {
+                  const shape = node.querySelector("ellipse");
+                  return [node.id.slice(1), +shape.getAttribute("cx"), +shape.getAttribute("cy")];
+                });""")
+        finally:
+            self.browser.switch_to.default_content()
+        return {int(node): (x, y) for node, x, y in centres}
+
+    def assert_same_places(self, centres, expected):
+        """The vertices lie as in `expected`, from the first one's, within a point: pictures may be moved whole."""
+        self.assertEqual(sorted(centres), sorted(expected))
+        first, expected_first = centres[min(centres)], expected[min(expected)]
+        for node in expected:
+            for axis in (0, 1):
+                self.assertAlmostEqual(centres[node][axis] - first[axis], expected[node][axis] - expected_first[axis],
+                                       delta=1, msg="v%d" % node)
+
+    def test_positions_saved_on_either_side_draw_the_same_picture_on_the_other(self):
+        self.load()
+        graphs = [(name, example(name)) for name in sorted(os.listdir(EXAMPLES))]
+        with open(os.path.join(SOURCE_DIR, "tests", "data", "forty", "forty.txt"), "rb") as forty:
+            graphs.append(("forty.txt", forty.read()))
+        for name, data in graphs:
+            with self.subTest(graph=name):
+                if name in os.listdir(EXAMPLES):
+                    Select(self.browser.find_element(By.ID, "examples")).select_by_value(name)
+                    self.wait_for_runs()
+                else:
+                    self.open_file(name, data)
+                # The page's own layout, saved, drawn by eulerdraw.
+                saved = base64.b64decode(self.browser.execute_script("""
+                    const bytes = eulerPage.lastDrawing.positions; let s = "";
+                    for (const b of bytes) s += String.fromCharCode(b); return btoa(s);"""))
+                page_places = self.drawn_centres()
+                with tempfile.TemporaryDirectory() as directory:
+                    for file_name, content in [(name, data), ("page.pos", saved)]:
+                        with open(os.path.join(directory, file_name), "wb") as written:
+                            written.write(content)
+                    ran = subprocess.run([EULERDRAW, "-T", "svg", "-p", "page.pos", name], cwd=directory,
+                                         capture_output=True, check=True)
+                    self.assert_same_places(svg_centres(ran.stdout.decode()), page_places)
+                    # eulerdraw's layout, saved, drawn by the page.
+                    ran = subprocess.run([EULERDRAW, "-T", "svg", "--save-positions", "native.pos", name],
+                                         cwd=directory, capture_output=True, check=True)
+                    native_places = svg_centres(ran.stdout.decode())
+                    started = self.browser.execute_script("return eulerPage.started")
+                    self.browser.find_element(By.ID, "open-positions").send_keys(os.path.join(directory, "native.pos"))
+                    deadline = time.monotonic() + 30
+                    while self.browser.execute_script("return eulerPage.started") == started and time.monotonic() < deadline:
+                        time.sleep(0.01)
+                    self.wait_for_runs()
+                self.assertIn("its vertices where native.pos puts them", self.text("steps-info"))
+                self.assert_same_places(self.drawn_centres(), native_places)
+        self.assertEqual(self.errors(), [])
 
     def test_a_graph_over_the_drawing_limit_is_narrated_and_refused_a_drawing(self):
         data = eulerian_graph(6000, 7)

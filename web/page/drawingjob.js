@@ -46,18 +46,22 @@ function drawInTime(name, nameBytes, file, current) {
       "computer has more time for it.");
   });
   const progress = ({ candidate, number }) => { drawing.trying = "layout " + number + " (" + candidate + ")"; };
-  const made = drawer.job({ job: "draw", name: nameBytes, file, format: "html", searchFor: 0.4 * page.drawingTime },
-                          progress).then((result) => {
+  // A positions file opened for this graph's name places its vertices; the drawing's own are kept.
+  const positions = page.positions && page.positions.graph === name ? page.positions.bytes : null;
+  const made = drawer.job({ job: "draw", name: nameBytes, file, format: "html", searchFor: 0.4 * page.drawingTime,
+                            positions, savePositions: true }, progress).then((result) => {
     if (!current()) return;
     page.lastDrawing = { name, file, status: result.status, messages: result.messages, searched: result.searched,
-                         cut: result.cut };
+                         cut: result.cut, pinned: positions, positions: result.positions };
+    ui.savePositions.disabled = !result.positions;
     if (result.status === 0) {
       ui.refused.hidden = true;
       ui.steps.hidden = false;
       ui.steps.srcdoc = decoder.decode(result.output);
       ui.saveSvg.disabled = false;
       ui.stepsInfo.textContent = "eulerdraw's page of " + shownName(name) + ", drawn in " + milliseconds(result.milliseconds) +
-        (result.cut ? ", the best of the first " + plural(result.searched, "layout", "layouts") + " that the time allowed" : "") + ".";
+        (result.cut ? ", the best of the first " + plural(result.searched, "layout", "layouts") + " that the time allowed" : "") +
+        (positions ? ", its vertices where " + shownName(page.positions.file) + " puts them" : "") + ".";
     } else {
       refuse(result.messages.trim() || "eulerdraw stopped with status " + result.status + ".");
       drawer.restart(new Stopped());

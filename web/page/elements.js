@@ -10,7 +10,7 @@
 const element = (id) => document.getElementById(id);
 const ui = {};
 for (const id of ["name", "examples", "open", "graph", "kept", "run", "stop", "share", "link", "status", "notice",
-                  "steps", "steps-info", "refused", "save-svg", "narration", "narration-scroll", "narration-space",
+                  "steps", "steps-info", "refused", "save-svg", "open-positions", "save-positions", "narration", "narration-scroll", "narration-space",
                   "narration-info", "save-narration", "edit-all", "about", "about-open", "versions", "licences"]) {
   ui[id.replace(/-(.)/g, (_, letter) => letter.toUpperCase())] = element(id);
 }

@@ -45,7 +45,7 @@ async function run() {
   }
   setBusy(true);
   ui.status.textContent = "Running eulersolver on " + shownName(name) + "…";
-  ui.saveSvg.disabled = true;
+  ui.saveSvg.disabled = ui.savePositions.disabled = true;
   ui.saveNarration.disabled = true;
   const current = () => number === page.started;
 

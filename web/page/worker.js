@@ -4,11 +4,12 @@
 //
 // Asked {id, job: "run", name, file, keep} it answers what eulersolver writes for that session, its
 // first `keep` bytes, with how many bytes and lines it wrote in all; asked {id, job: "draw", name,
-// file, format, searchFor} what eulerdraw writes, its search of layouts beginning none after
-// searchFor milliseconds, each it begins told as {id, progress: {candidate, number, milliseconds}}.
-// Names and files are bytes. The answer is {id, output, bytes, lines, whole, placed, status,
-// messages, milliseconds, searched, cut} (runSession's in web/module.js, the time, and how many
-// layouts the search tried, and whether the time cut it short), the output's buffer handed over, or
+// file, format, searchFor, positions, savePositions} what eulerdraw writes, with the positions it
+// saved, its search of layouts beginning none after searchFor milliseconds, each it begins told as
+// {id, progress: {candidate, number, milliseconds}}. Names and files are bytes. The answer is {id,
+// output, bytes, lines, whole, placed, status, messages, milliseconds, searched, cut, positions}
+// (runSession's in web/module.js, the time, and how many layouts the search tried, and whether the
+// time cut it short, and the positions saved), the output's buffer handed over, or
 // {id, failure} when the module itself failed (the page then ends this worker and makes another).
 "use strict";
 
@@ -47,7 +48,8 @@ self.onmessage = async ({ data }) => {
       return true;
     };
     const result = data.job === "run" ? module.runSession(data.name, data.file, data.keep || Infinity)
-                                      : module.draw(data.name, data.file, data.format);
+                                      : module.draw(data.name, data.file, data.format, data.positions || null,
+                                                    !!data.savePositions);
     const milliseconds = performance.now() - begun;
     // The output is handed over, not copied, unless it is a view of the module's own memory.
     const given = result.output;
@@ -56,7 +58,7 @@ self.onmessage = async ({ data }) => {
     const output = own ? given : new Uint8Array(given);
     self.postMessage({ id: data.id, output, bytes: result.bytes, lines: result.lines, whole: result.whole,
                        placed: result.placed, status: result.status, messages: result.messages || "", milliseconds,
-                       searched, cut },
+                       searched, cut, positions: result.positions || null },
                      [output.buffer]);
   } catch (failure) {
     self.postMessage({ id: data.id, failure: String(failure && failure.message || failure) });
