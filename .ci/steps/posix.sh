@@ -18,7 +18,7 @@ compile() {
 
 for source in src/*.cpp; do
   [ "$source" = src/platform_windows.cpp ] && continue
-  compile "${strict[@]}" -Idraw -DEULERCHECK_VERSION='"posix"' "$source"
+  compile "${strict[@]}" -DEULERCHECK_VERSION='"posix"' "$source"
 done
 for source in src/platform_posix.cpp src/platform_child_posix.cpp; do
   compile "${strict[@]}" -DEULERSOLVER_WITHOUT_LINUX_CALLS "$source"

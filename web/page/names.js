@@ -1,7 +1,7 @@
 // Names and narrations as the page shows them.
 //
 // The characters that steer the display instead of showing, as eulerdraw tells them
-// (draw/escaping.cpp): the controls, and the format characters, among which are the bidirectional
+// (src/escaping.cpp): the controls, and the format characters, among which are the bidirectional
 // controls that would turn a name around, the zero-width characters and the tags. What the page
 // shows of a name or a narration has them as escapes, \xNN below U+0080 and \uNNNN above, the
 // narration its tabs and line feeds kept; what runs, downloads and is copied keeps them as they are.

@@ -4,9 +4,10 @@
 #include <string>
 #include <string_view>
 
-/// How eulerdraw shows a text that comes from a graph file, and puts it into DOT, HTML and JSON:
-/// every such text passes through these functions, so that no name can steer the display, end a
-/// string early, add an attribute or be read as an escape of Graphviz's labels.
+/// How eulerdraw and eulercheck show a text that comes from a graph file, and how eulerdraw puts
+/// it into DOT, HTML and JSON: every such text passes through these functions, so that no name can
+/// steer the display, end a string early, add an attribute or be read as an escape of Graphviz's
+/// labels.
 namespace escaping {
 
 /// The name as a label can show it: printable ASCII and well-formed UTF-8 as they stand, every
