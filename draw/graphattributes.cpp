@@ -29,23 +29,66 @@ std::string pin(const Picture::Node& node) {
   return std::string(text, end);
 }
 
-// Two columns: the texts, aligned left, in the second; before each walk's line, in the first, a
-// bar in the walk's colour. No text spans both columns, since Graphviz would share out its width
-// between them and part the bars from their lines. The bar is a cell, not a text such as a line of
-// box-drawing characters, which Graphviz would measure with other fonts than the viewer's.
-std::string legendTable(const Picture& picture) {
-  using escaping::htmlText;
-  const Legend legend = legendOf(picture);
-  std::string table = "<table border=\"0\" cellborder=\"0\" cellspacing=\"3\" cellpadding=\"1\">\n"
-                      "    <tr><td></td><td align=\"left\"><b>" + htmlText(legend.headline) + "</b></td></tr>\n";
-  for (std::size_t walk = 0; walk < legend.walkLines.size(); ++walk) {
-    table += std::string("    <tr><td width=\"28\" height=\"4\" fixedsize=\"true\" bgcolor=\"") + walkColour(walk) +
-             "\"></td><td align=\"left\">" + htmlText(legend.walkLines[walk]) + "</td></tr>\n";
+// The legend's texts break at blanks into lines of about this many characters: a long headline
+// would otherwise make the picture a strip far wider than its drawing.
+constexpr std::size_t legendLineLength = 64;
+
+// `text` as the HTML of a cell, in lines of about legendLineLength characters; a word longer than
+// that stands alone on its line. Characters are counted as UTF-8 lead bytes.
+std::string wrapped(const std::string& text) {
+  std::string html;
+  std::size_t lineLength = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    std::size_t length = 0;
+    for (const char byte : word) length += (static_cast<unsigned char>(byte) & 0xC0) != 0x80 ? 1 : 0;
+    if (lineLength > 0 && lineLength + 1 + length > legendLineLength) {
+      html += "<br/>";
+      lineLength = 0;
+    } else if (start > 0) {
+      html += ' ';
+      ++lineLength;
+    }
+    html += escaping::htmlText(word);
+    lineLength += length;
+    start = end + 1;
   }
-  for (const std::string& note : legend.notes) table += "    <tr><td></td><td align=\"left\">" + htmlText(note) + "</td></tr>\n";
+  return html;
+}
+
+// The points of the edges' numbers: 14 for a graph that is shown whole on a projector, where that
+// keeps them 14 px or more on a screen of 1280x720; a point less for a larger one, whose numbers,
+// shown whole, are too small anyway, and find a free place more often.
+int numberSize(const Picture& picture) { return picture.edges.size() <= projectedAtMost ? 14 : 13; }
+
+// Two columns: the texts, aligned left, in the second; before each walk's line, in the first, a
+// line in the walk's colour and pattern, drawn as the bottom border of a cell. No text spans both
+// columns, since Graphviz would share out its width between them and part the lines from their
+// texts. The line is a cell, not a text such as a line of box-drawing characters, which Graphviz
+// would measure with other fonts than the viewer's.
+std::string legendTable(const Picture& picture) {
+  const Legend legend = legendOf(picture);
+  const std::string textCell = "<td align=\"left\" balign=\"left\">";
+  std::string table = "<table border=\"0\" cellborder=\"0\" cellspacing=\"3\" cellpadding=\"1\">\n"
+                      "    <tr><td></td>" + textCell + "<b>" + wrapped(legend.headline) + "</b></td></tr>\n";
+  for (std::size_t walk = 0; walk < legend.walkLines.size(); ++walk) {
+    const WalkLook& look = walkLook(walk);
+    table += std::string("    <tr><td width=\"40\" height=\"8\" fixedsize=\"true\" border=\"3\" sides=\"b\" color=\"") +
+             look.line + "\"";
+    if (std::string(look.pattern) != "solid") table += std::string(" style=\"") + look.pattern + "\"";
+    table += "></td>" + textCell + wrapped(legend.walkLines[walk]) + "</td></tr>\n";
+  }
+  for (const std::string& note : legend.notes) table += "    <tr><td></td>" + textCell + wrapped(note) + "</td></tr>\n";
   table += "  </table>";
   return table;
 }
+
+// An edge that the file listed at one end only is a double line, two lines with a gap between them,
+// in the pattern of the walk that took it.
+std::string doubled(const char* colour) { return std::string(colour) + ":transparent:" + colour; }
 
 }  // namespace
 
@@ -101,10 +144,10 @@ void GraphAttributes::vertexDefaults(Attributes& into) const {
 
 void GraphAttributes::edgeDefaults(Attributes& into) const {
   using Form = Attributes::Form;
-  into.add("penwidth", "2", Form::plain);
+  into.add("penwidth", "3", Form::plain);
   into.add("len", longNames ? "2.2" : "1.4", Form::plain);  // edgeLength()
   into.add("fontname", "Helvetica-Bold");
-  into.add("fontsize", "13", Form::plain);
+  into.add("fontsize", std::to_string(numberSize(picture)), Form::plain);
 }
 
 void GraphAttributes::vertex(std::size_t index, Attributes& into) const {
@@ -125,9 +168,8 @@ void GraphAttributes::edge(std::size_t index, Attributes& into, bool whiteGround
   using Form = Attributes::Form;
   const Picture::Edge& edge = picture.edges[index];
   if (options.ids) into.add("id", "e" + std::to_string(index), Form::plain);
-  if (edge.number == 0) {
-    into.add("color", unusedColour);
-  } else {
+  const char* const colour = edge.number == 0 ? unusedColour : walkColour(edge.walk);
+  if (edge.number != 0) {
     const std::string number = std::to_string(edge.number);
     if (whiteGround) {
       // A text label has no ground, and would let the lines that it stands on run through its
@@ -137,12 +179,16 @@ void GraphAttributes::edge(std::size_t index, Attributes& into, bool whiteGround
     } else {
       into.add("label", number);
     }
-    into.add("color", walkColour(edge.walk));
-    into.add("fontcolor", walkColour(edge.walk));
+  }
+  into.add("color", edge.oneSided ? doubled(colour) : colour);
+  if (edge.number != 0) {
+    const WalkLook& look = walkLook(edge.walk);
+    into.add("fontcolor", look.number);
     // The edge runs from the vertex that the walk left, so the arrowhead points the walk's way.
     if (options.arrowheads) into.add("dir", "forward", Form::plain);
+    if (std::string(look.pattern) != "solid") into.add("style", look.pattern, Form::plain);
   }
-  if (edge.oneSided) into.add("style", "dashed", Form::plain);
+  if (edge.oneSided) into.add("penwidth", "2", Form::plain);
 }
 
 void GraphAttributes::legend(Attributes& into) const {

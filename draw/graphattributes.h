@@ -44,6 +44,10 @@ class Attributes {
   std::string values;
 };
 
+/// The most edges of a graph whose picture, fitted to a screen of 1280x720, shows its numbers at
+/// 14 px or more.
+constexpr std::size_t projectedAtMost = 40;
+
 /// What writeDot adds to the picture or leaves out.
 struct DotOptions {
   bool ids = false;    ///< each node and edge named by an id, n0, n1, ... and e0, e1, ... by index

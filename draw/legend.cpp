@@ -127,7 +127,7 @@ std::vector<std::string> walkLinesOf(const Picture& picture, bool trailWalked) {
   return lines;
 }
 
-// The notes under the walks: a word cut into names, the dashed and grey edges, the odd degrees.
+// The notes under the walks: a word cut into names, the double and grey edges, the odd degrees.
 std::vector<std::string> notesOf(const Picture& picture) {
   using escaping::shownName;
   std::vector<std::string> notes;
@@ -142,7 +142,7 @@ std::vector<std::string> notesOf(const Picture& picture) {
     }
   }
   if (oneSidedCount > 0) {
-    notes.push_back("dashed, listed at one end only (the repair added the other): " + listed(oneSided, oneSidedCount));
+    notes.push_back("double line, listed at one end only (the repair added the other): " + listed(oneSided, oneSidedCount));
   }
   if (picture.unusedEdges > 0 && picture.outcome != Outcome::notConnected) {
     notes.push_back("grey, left unused: " + plural(picture.unusedEdges, "edge", "edges"));

@@ -105,7 +105,8 @@ void writeData(const Picture& picture, const SearchTrace& trace, std::string_vie
     out << ",\"edges\":";
     writeArray(out, picture.walkEdges[walk], [&](std::size_t edge) { out << edge; });
     out << ",\"closed\":" << (traced.closed ? "true" : "false") << ",\"position\":" << traced.stitchPosition
-        << ",\"colour\":" << jsonString(walkColour(walk)) << "}\n";
+        << ",\"colour\":" << jsonString(walkColour(walk)) << ",\"pattern\":" << jsonString(walkLook(walk).pattern)
+        << "}\n";
     ++walk;
   });
   writeSolutionAndLists(picture, trace, out);
@@ -164,10 +165,12 @@ void fillTemplate(std::string_view text, std::ostream& out, Fill fill) {
   out << text;
 }
 
+// Each walk's edges in its colour, with its numbers in their shade; the pattern of its lines is
+// the SVG's own, kept from Graphviz.
 void writeWalkColours(std::ostream& out) {
   for (std::size_t walk = 0; walk < walkColourCount; ++walk) {
     out << ".stepping .edge.w" << walk << " path { stroke: " << walkColour(walk) << "; }\n"
-        << ".stepping .edge.w" << walk << " text { fill: " << walkColour(walk) << "; }\n";
+        << ".stepping .edge.w" << walk << " text { fill: " << walkLook(walk).number << "; }\n";
   }
 }
 

@@ -11,10 +11,23 @@
 
 namespace {
 
-// Okabe and Ito's palette, without its yellow, which is too pale for lines and is the fill of the
-// vertices of odd degree instead.
-const char* const palette[] = {"#0072B2", "#D55E00", "#009E73", "#CC79A7", "#E69F00", "#56B4E9", "#000000"};
-static_assert(sizeof palette / sizeof palette[0] == walkColourCount, "one colour for each of walkColourCount");
+// Okabe and Ito's hues, without their yellow, which is the fill of the vertices of odd degree, in
+// three lightnesses (CIE L* 44, 62 and 27). Each pattern takes one of each, so that two walks
+// drawn alike but for their colour are 13 or more apart by CIEDE2000 in greyscale and under
+// Machado's simulations of deuteranopia and protanopia, and 12 or more from a highlighted edge's
+// #1A1A1A. The light ones' numbers are a darker shade of their lines, at L* 48.
+const WalkLook looks[] = {
+    {"#0E6F9D", "#0E6F9D", "solid"},   // blue
+    {"#C92612", "#C92612", "dashed"},  // vermillion
+    {"#05774F", "#05774F", "dotted"},  // bluish green
+    {"#D68303", "#A46302", "solid"},   // orange
+    {"#6F2169", "#6F2169", "dashed"},  // reddish purple
+    {"#15A2C9", "#067C9B", "dotted"},  // sky blue
+    {"#004B0E", "#004B0E", "solid"},   // dark green
+    {"#AA9607", "#827201", "dashed"},  // ochre
+    {"#22388D", "#22388D", "dotted"},  // dark blue
+};
+static_assert(sizeof looks / sizeof looks[0] == walkColourCount, "one look for each of walkColourCount");
 
 std::uint64_t pairKey(std::size_t u, std::size_t v) {
   if (u > v) std::swap(u, v);
@@ -34,8 +47,8 @@ struct PairHash {
 
 // The edges between two vertices, as the lists after the repair give them: as many as the fuller
 // side lists (a loop stands twice in its list per edge), each used at most once by the walks. As
-// many of them as the repair added entries are dashed; parallel edges are alike, so which of them
-// is the dashed one does not matter.
+// many of them as the repair added entries are double lines; parallel edges are alike, so which
+// of them is the double one does not matter.
 struct VertexPair {
   std::size_t fromLower = 0, fromHigher = 0;  // entries in the list of each end
   std::size_t unused = 0;
@@ -180,4 +193,6 @@ std::string defaultLayout(const Picture& picture) {
   return picture.nodes.size() <= neatoAtMost && picture.edges.size() <= neatoEdgesAtMost ? "neato" : "sfdp";
 }
 
-const char* walkColour(std::size_t walk) { return palette[walk % walkColourCount]; }
+const WalkLook& walkLook(std::size_t walk) { return looks[walk % walkColourCount]; }
+
+const char* walkColour(std::size_t walk) { return walkLook(walk).line; }

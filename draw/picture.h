@@ -60,8 +60,18 @@ constexpr std::size_t neatoEdgesAtMost = 1000;
 /// The layout that suits a graph of this size when none is asked for.
 std::string defaultLayout(const Picture& picture);
 
-/// How many colours the walks take in turn: walk k has the colour of walk k % walkColourCount.
-constexpr std::size_t walkColourCount = 7;
+/// How many looks the walks take in turn: walk k looks like walk k % walkColourCount.
+constexpr std::size_t walkColourCount = 9;
 
-/// The colour of walk `walk` (from 0): colours that colour-blind readers tell apart, in turn.
+/// How walk `walk` (from 0) is drawn. Its line pattern goes round solid, dashed, dotted; the three
+/// walks of each pattern differ in lightness, so that the nine stay apart in greyscale and for
+/// readers with deuteranopia or protanopia, and none is the near-black of a highlighted edge.
+struct WalkLook {
+  const char* line;     ///< the colour of its edges, "#RRGGBB"
+  const char* number;   ///< the colour of its edges' numbers: the line's, or a darker shade, 4.5:1 or more against white
+  const char* pattern;  ///< its edges' Graphviz style: solid, dashed or dotted
+};
+const WalkLook& walkLook(std::size_t walk);
+
+/// The colour of walk `walk`'s edges, walkLook(walk).line.
 const char* walkColour(std::size_t walk);

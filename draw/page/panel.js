@@ -10,6 +10,7 @@ function listWalking(step) {
   const walk = data.walks[step.walk];
   const vertices = walk.vertices.slice(Math.max(0, step.taken + 1 - walkShownAtMost), step.taken + 1);
   ui.walking.style.setProperty("--colour", walk.colour);
+  ui.walking.style.setProperty("--pattern", walk.pattern);
   const left = walk.edges.length - step.taken;
   // A walk that ended the search did not close: it is named so, never as a solution.
   const failed = step.kind === "outcome" && !walk.closed;
@@ -44,6 +45,7 @@ function listWalks(count) {
   for (let walk = ui.walks.children.length; walk < count; walk++) {
     const item = document.createElement("li");
     item.style.setProperty("--colour", data.walks[walk].colour);
+    item.style.setProperty("--pattern", data.walks[walk].pattern);
     item.textContent = walkName(walk);
     ui.walks.append(item);
   }

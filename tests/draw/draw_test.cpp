@@ -491,10 +491,10 @@ TEST(DrawOutcomes, TheLegendSaysWhyThereIsNoCircuit) {
        "No Euler circuit in first_vertex_alone.txt: the graph is not connected, 3 edges left unused (grey)",
        {"walk 1 from z: 0 edges, the first solution"}, {"every vertex has an even degree"}},
       // A double edge listed twice at one end and not at the other: the repair adds one entry,
-      // so one of the two edges is dashed.
+      // so one of the two edges is a double line.
       {TEST_DATA_DIR "/half_repaired", "half_repaired.txt", "No Euler circuit in half_repaired.txt: walk 1 from a did not close, it ended at b",
        {"walk 1 from a: 1 edge, did not close, ended at b (thick border)"},
-       {"dashed, listed at one end only (the repair added the other): a \u2013 b", "grey, left unused: 1 edge",
+       {"double line, listed at one end only (the repair added the other): a \u2013 b", "grey, left unused: 1 edge",
         "odd degree (filled): b"}},
   };
   for (const Row& row : rows) {
@@ -570,7 +570,9 @@ TEST(DrawNames, AWordCutIntoNamesIsToldWithItsLine) {
                 munich + "\"\n");
   const std::string note = "line 2 of the file: " + munich + " is read as the names M and \xC3\xBCnchen; in quotation "
                            "marks, \"" + munich + "\" is one name";
-  EXPECT_NE(testsupport::readWholeFile(scratch.file("graph.dot")).find(escaping::htmlText(note)), std::string::npos);
+  // The legend breaks its lines at blanks.
+  const std::string legend = std::regex_replace(testsupport::readWholeFile(scratch.file("graph.dot")), std::regex("<br/>"), " ");
+  EXPECT_NE(legend.find(escaping::htmlText(note)), std::string::npos);
   Picture picture = makePicture(traceOf(scratch.file("graph.txt")), "graph.txt");
   picture.nameSplit = NameSplit{rows[0].line, rows[0].word, rows[0].names};
   ASSERT_FALSE(legendOf(picture).notes.empty());

@@ -201,7 +201,8 @@ TEST(PageData, HostileNamesStayInsideTheData) {
 }
 
 // The script colours a walk by the class w0, w1, ... that its number gives modulo the count in the
-// data, and the style has a rule in the walk's colour for each of those classes and no more.
+// data, and the style has a rule in the walk's colour, and its numbers' shade, for each of those
+// classes and no more; each walk's data names its colour and pattern for the list of walks.
 TEST(PageData, TheWalksClassesAreTheStylesColours) {
   const Narrated search = narrated(std::string(EXAMPLES_DIR) + "/stitches.txt");
   std::ostringstream page;
@@ -212,7 +213,11 @@ TEST(PageData, TheWalksClassesAreTheStylesColours) {
     SCOPED_TRACE(walk);
     const std::string rule = ".stepping .edge.w" + std::to_string(walk);
     EXPECT_NE(html.find(rule + " path { stroke: " + walkColour(walk) + "; }\n"), std::string::npos);
-    EXPECT_NE(html.find(rule + " text { fill: " + walkColour(walk) + "; }\n"), std::string::npos);
+    EXPECT_NE(html.find(rule + " text { fill: " + walkLook(walk).number + "; }\n"), std::string::npos);
+  }
+  for (std::size_t walk = 0; walk < search.trace.walks.size(); ++walk) {
+    EXPECT_NE(html.find(std::string(",\"colour\":\"") + walkColour(walk) + "\",\"pattern\":\"" + walkLook(walk).pattern + "\"}"),
+              std::string::npos);
   }
   EXPECT_EQ(html.find(".edge.w" + std::to_string(walkColourCount) + " "), std::string::npos);
 }
