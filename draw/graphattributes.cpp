@@ -8,9 +8,10 @@
 
 namespace {
 
-// Okabe and Ito's yellow, which the walks' palette leaves out, and a grey.
+// Okabe and Ito's yellow, which the walks' palette leaves out, and the page's grey of an edge not
+// yet walked, lighter than any walk's line in greyscale.
 const char* const oddFill = "#F0E442";
-const char* const unusedColour = "#A0A0A0";
+const char* const unusedColour = "#C4C4C4";
 
 // A pinned node's place, in inches as Graphviz reads pos, with a ! that keeps it there. The
 // numbers take the fewest digits that read back as the same number.
@@ -81,7 +82,14 @@ std::string legendTable(const Picture& picture) {
     if (std::string(look.pattern) != "solid") table += std::string(" style=\"") + look.pattern + "\"";
     table += "></td>" + textCell + wrapped(legend.walkLines[walk]) + "</td></tr>\n";
   }
-  for (const std::string& note : legend.notes) table += "    <tr><td></td>" + textCell + wrapped(note) + "</td></tr>\n";
+  std::vector<std::string> notes = legend.notes;
+  // Shown whole on a screen, a large graph's numbers are too small to read: the legend says how
+  // large they are at the picture's own size, 96 pixels to the inch, as Graphviz renders a bitmap.
+  if (picture.edges.size() > projectedAtMost) {
+    notes.push_back("at full size (100%) the numbers are " + std::to_string(numberSize(picture) * 96 / 72) +
+                    " px high; shown whole on a projector they are smaller");
+  }
+  for (const std::string& note : notes) table += "    <tr><td></td>" + textCell + wrapped(note) + "</td></tr>\n";
   table += "  </table>";
   return table;
 }
