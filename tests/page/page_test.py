@@ -149,6 +149,20 @@ return {
 };
 """
 
+# Each edge's line pattern and the colour of its number as shown, and each listed walk's line.
+READ_LINES = """
+const nameOf = (id) => document.querySelector("#n" + id.slice(1) + " text").textContent;
+const lines = {};
+document.querySelectorAll("g.edge").forEach((edge) => {
+  const ends = edge.querySelector("title").textContent.split("--").map(nameOf).sort().join("-");
+  const text = edge.querySelector("text");
+  lines[ends] = [getComputedStyle(edge.querySelector('path:not([stroke="transparent"])')).strokeDasharray,
+                 text && text.textContent !== "" ? getComputedStyle(text).fill : null];
+});
+const walks = [...document.querySelectorAll("#walks li")].map((li) => getComputedStyle(li, "::before").borderBottomStyle);
+return { lines, walks };
+"""
+
 # A search that ends in each way: an empty graph, a first walk of no edge, a later walk that does
 # not close, a graph that is not connected.
 OUTCOMES = ["empty", "first_vertex_alone", "later_walk_fails", "two_triangles"]
@@ -476,6 +490,24 @@ class PageInChromium(unittest.TestCase):
                 self.assertEqual(len(requests), 1, [entry["message"][:300] for entry in requests])
                 self.assertIn('"url":"%s"' % url.split("#")[0], requests[0]["message"])
                 self.assertEqual([entry for entry in self.browser.get_log("browser")], [])
+
+    def test_walks_are_told_apart_by_their_lines_as_in_the_picture(self):
+        # stitches.txt's walks, solid, dashed, dotted and solid again, by the edges they take.
+        walks = [["a-b", "a-c", "b-c"], ["c-d", "c-e", "d-e"], ["d-h", "d-i", "h-i"], ["b-f", "b-g", "f-g"]]
+        shown = {"none": "solid", "5px, 2px": "dashed", "1px, 5px": "dotted"}
+        # Step 20 has stitched walk 2 in: the edges of walks 3 and 4 are not yet walked, and plain.
+        for step, walked, listed in [(20, 2, ["solid", "dashed"]), (31, 4, ["solid", "dashed", "dotted", "solid"])]:
+            with self.subTest(step=step):
+                self.open("stitches", step)
+                read = self.browser.execute_script(READ_LINES)
+                self.assertEqual(read["walks"], listed)
+                for walk, edges in enumerate(walks):
+                    for edge in edges:
+                        dashes, fill = read["lines"][edge]
+                        self.assertEqual(shown[dashes], listed[walk] if walk < walked else "solid", edge)
+                        if fill is not None:
+                            rgb = [int(c) for c in re.findall(r"[0-9]+", fill)[:3]]
+                            self.assertGreaterEqual(contrast_against_white(rgb), 4.5, edge)
 
     def test_the_outcome_of_a_graph_with_an_euler_trail_says_so(self):
         # The house with an X: two vertices of odd degree, and a first walk that takes every edge.
