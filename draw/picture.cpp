@@ -12,19 +12,20 @@
 namespace {
 
 // Okabe and Ito's hues, without their yellow, which is the fill of the vertices of odd degree, in
-// three lightnesses (CIE L* 44, 62 and 27). Each pattern takes one of each, so that two walks
-// drawn alike but for their colour are 13 or more apart by CIEDE2000 in greyscale and under
-// Machado's simulations of deuteranopia and protanopia, and 12 or more from a highlighted edge's
-// #1A1A1A. The light ones' numbers are a darker shade of their lines, at L* 48.
+// three lightnesses, CIE L* 44, 64 and 27: each pattern takes one of each, the dark one last, so
+// that the first six walks differ in lightness by 20 within each pattern. Two walks drawn alike but
+// for their colour are 13 or more apart by CIEDE2000 in greyscale and under Machado's simulations
+// of deuteranopia and protanopia, and 12 or more from a highlighted edge's #1A1A1A and from the
+// #C4C4C4 of an edge not walked. The light ones' numbers are a darker shade of their lines, at L* 48.
 const WalkLook looks[] = {
     {"#0E6F9D", "#0E6F9D", "solid"},   // blue
     {"#C92612", "#C92612", "dashed"},  // vermillion
     {"#05774F", "#05774F", "dotted"},  // bluish green
-    {"#D68303", "#A46302", "solid"},   // orange
-    {"#6F2169", "#6F2169", "dashed"},  // reddish purple
-    {"#15A2C9", "#067C9B", "dotted"},  // sky blue
+    {"#DD8702", "#A46302", "solid"},   // orange
+    {"#DB7CB1", "#AE5287", "dashed"},  // reddish purple
+    {"#15A8D0", "#067C9B", "dotted"},  // sky blue
     {"#004B0E", "#004B0E", "solid"},   // dark green
-    {"#AA9607", "#827201", "dashed"},  // ochre
+    {"#6F2169", "#6F2169", "dashed"},  // dark reddish purple
     {"#22388D", "#22388D", "dotted"},  // dark blue
 };
 static_assert(sizeof looks / sizeof looks[0] == walkColourCount, "one look for each of walkColourCount");
