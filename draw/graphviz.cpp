@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "drawinggeometry.h"
@@ -21,6 +22,7 @@ std::string Candidate::description() const {
   if (!start.empty()) text += " start=" + start;
   if (spread != 1) text += ", spread " + std::to_string(spread).substr(0, 3);
   if (routed) text += ", routed";
+  if (turn) text += ", turned";
   return text;
 }
 
@@ -116,12 +118,66 @@ std::vector<graphvizcalls::DrawnEdge> drawnEdges(const Laid& laid) {
   return edges;
 }
 
+// A drawing that is taller than wide by more than this, and taller than a screen of 1280x720 less
+// a legend's room, in points, is turned, as a screen is wider than tall: fitted to the screen, its
+// numbers would be too small to read. A smaller one keeps the shape its layout gave it.
+constexpr double tallerAtMost = 1.2;
+constexpr double screenHeightAtMost = 600;
+
+double aspect(const geometry::Drawing& drawing) {
+  const geometry::Box box = geometry::bounds(drawing);
+  return (box.right - box.left) / std::max(1.0, box.top - box.bottom);
+}
+
+// The angle, in degrees, that Graphviz's normalize is to give the first edge that Graphviz goes
+// through, so that the vertices' principal axis lies across; none for a drawing that is not tall,
+// or whose first edge is a loop.
+std::optional<double> acrossAngle(const geometry::Drawing& drawing) {
+  const geometry::Box box = geometry::bounds(drawing);
+  const double height = box.top - box.bottom;
+  if (drawing.edges.empty() || height <= tallerAtMost * (box.right - box.left) || height <= screenHeightAtMost) {
+    return std::nullopt;
+  }
+  const geometry::Edge& first = drawing.edges.front();
+  if (first.tail == first.head) return std::nullopt;
+  const geometry::Point tail = drawing.vertices[first.tail].centre, head = drawing.vertices[first.head].centre;
+  geometry::Point mean;
+  for (const geometry::Vertex& vertex : drawing.vertices) {
+    mean.x += vertex.centre.x / static_cast<double>(drawing.vertices.size());
+    mean.y += vertex.centre.y / static_cast<double>(drawing.vertices.size());
+  }
+  double xx = 0, yy = 0, xy = 0;
+  for (const geometry::Vertex& vertex : drawing.vertices) {
+    const double dx = vertex.centre.x - mean.x, dy = vertex.centre.y - mean.y;
+    xx += dx * dx;
+    yy += dy * dy;
+    xy += dx * dy;
+  }
+  constexpr double degreesPerRadian = 57.29577951308232;
+  const double axis = 0.5 * std::atan2(2 * xy, xx - yy);
+  return (std::atan2(head.y - tail.y, head.x - tail.x) - axis) * degreesPerRadian;
+}
+
+// Lays `best` out once more turned across, where it is a tall drawing of neato's own, and keeps
+// that when it is misread no more often and is wider.
+void turnAcross(const GraphAttributes& graph, Laid& best) {
+  const std::optional<double> across = acrossAngle(best.layout.drawing);
+  if (!across || best.candidate.engine != "neato" || best.pinned != nullptr) return;
+  Candidate turned = best.candidate;
+  turned.turn = across;
+  Laid laid;
+  if (layOut(graph, turned, nullptr, laid) && laid.score() <= best.score() &&
+      aspect(laid.layout.drawing) > aspect(best.layout.drawing)) {
+    best = std::move(laid);
+  }
+}
+
 // Lays the graph out into `best`: with its own layout alone, or, when `search` is set and no
 // vertex is pinned, with each textbook shape of `pinned`, each candidate and then the other
 // layouts of `pinned` in turn while the time allows, keeping the first with the fewest
 // misreadings and then crossings. Any layout has its straight edges bent round the vertices they
 // would pass over; where some still pass over one, a small graph is laid out once more with
-// Graphviz's routing.
+// Graphviz's routing; a tall neato drawing is turned across where that is misread no more often.
 bool bestLayout(const GraphAttributes& graph, const std::string& layout, bool search, const std::vector<Pinned>& pinned,
                 Laid& best) {
   const std::size_t edges = graph.edges();
@@ -174,6 +230,7 @@ bool bestLayout(const GraphAttributes& graph, const std::string& layout, bool se
     routed.routed = true;
     tryOut(routed, best.pinned);
   }
+  turnAcross(graph, best);
   return true;
 }
 

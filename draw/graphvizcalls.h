@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct Candidate {
   std::string start;  ///< neato's and fdp's start, a seed; empty for their own
   bool routed = false;
   double spread = 1;  ///< the edges' length as a multiple of the picture's
+  /// The angle in degrees that the first edge is turned to, the whole layout turning with it (the
+  /// first edge that Graphviz goes through, Graphviz's normalize); none to leave it as laid out.
+  std::optional<double> turn = std::nullopt;
 
   std::string description() const;
 };

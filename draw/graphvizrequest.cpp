@@ -41,6 +41,8 @@ void Request::graphAttributes(Attributes& into) const {
   into.add("overlap", candidate.engine == "sfdp" ? "prism" : "scale", Form::plain);
   into.add("splines", candidate.routed ? "true" : "false", Form::plain);
   if (!candidate.start.empty()) into.add("start", candidate.start);
+  // Turned once, when laid out: nop2 draws where the layout put everything.
+  if (candidate.turn && placement == nullptr) into.add("normalize", number(*candidate.turn), Form::plain);
   if (placement == nullptr) return;
   // nop2 draws every vertex and edge where pos puts them, in points, where they are: it places
   // the legend below them, as the layout did, in the box that holds all that it draws.

@@ -197,9 +197,10 @@ Drawn drawn(const std::string& path) {
 
 std::string classroom(const std::string& name) { return std::string(TEST_DATA_DIR) + "/classroom/" + name + ".txt"; }
 
-// The classroom graphs of up to projectedAtMost edges, shown whole on a projector.
+// The classroom graphs of up to projectedAtMost edges, shown whole on a projector; ten_walks.txt,
+// a chain of triangles, is laid out tall, and turned.
 const std::vector<std::string> projected = {
-    classroom("house_x"), classroom("k7"), classroom("cube"), classroom("petersen"),
+    classroom("house_x"), classroom("k7"), classroom("cube"), classroom("petersen"), classroom("ten_walks"),
     std::string(TEST_DATA_DIR) + "/k5/k5.txt", std::string(TEST_DATA_DIR) + "/forty/forty.txt",
     std::string(EXAMPLES_DIR) + "/koenigsberg.txt", std::string(EXAMPLES_DIR) + "/stitches.txt"};
 
