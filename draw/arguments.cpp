@@ -12,6 +12,7 @@
 #include "picture.h"
 #include "platform.h"
 #include "positions.h"
+#include "shapes.h"
 
 namespace {
 
@@ -29,11 +30,15 @@ void usage(std::ostream& o) {
        "  -K LAYOUT   lay out once with this Graphviz engine: neato, circo, dot, fdp or\n"
        "              sfdp. Without it, a picture or page of up to "
     << searchAtMost << " edges is laid out\n"
-       "              several ways, circo (up to " << circoAtMost << " vertices), neato from several\n"
-       "              starts and sfdp, and the layout kept has the fewest edges over a\n"
-       "              vertex and numbers another edge runs through or that overlap, then\n"
-       "              the fewest crossings, a tall drawing turned across where that is\n"
-       "              misread no more; a larger graph is laid out once, and the DOT\n"
+       "              several ways: up to " << shapes::shapesAtMost << " vertices and " << shapes::shapeEdgesAtMost
+    << " edges first in its\n"
+       "              textbook shape where it has one (planar without crossings, a\n"
+       "              polygon, a wheel, a grid, two rows, the Petersen graph), then\n"
+       "              circo (up to " << circoAtMost << " vertices), neato from several starts and\n"
+       "              sfdp; the layout kept has the fewest edges over a vertex and numbers\n"
+       "              another edge runs through or that overlap, then the fewest\n"
+       "              crossings, a tall drawing turned across where that is misread no\n"
+       "              more; a larger graph is laid out once, and the DOT\n"
        "              names neato, or sfdp for more than "
     << neatoAtMost << " vertices or " << neatoEdgesAtMost << " edges\n"
        "  -p FILE, --positions FILE\n"
