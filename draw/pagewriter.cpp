@@ -166,8 +166,11 @@ void fillTemplate(std::string_view text, std::ostream& out, Fill fill) {
 }
 
 // Each walk's edges in its colour, with its numbers in their shade; the pattern of its lines is
-// the SVG's own, kept from Graphviz.
+// the SVG's own, kept from Graphviz, once a walk has taken the edge: before, it is a plain line.
+// The gap between the two lines of an edge listed at one end only stays a gap.
 void writeWalkColours(std::ostream& out) {
+  out << ".stepping .edge:not(.taken) path { stroke-dasharray: none; }\n"
+         ".stepping g.edge path[stroke=\"transparent\"] { stroke: transparent; }\n";
   for (std::size_t walk = 0; walk < walkColourCount; ++walk) {
     out << ".stepping .edge.w" << walk << " path { stroke: " << walkColour(walk) << "; }\n"
         << ".stepping .edge.w" << walk << " text { fill: " << walkLook(walk).number << "; }\n";

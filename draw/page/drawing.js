@@ -42,7 +42,6 @@ edgeOf.forEach((edge) => {
   bridge.setAttribute("d", "M" + start[0] + "," + start[1] + "L" + tip[0] + "," + tip[1]);
   bridge.setAttribute("fill", "none");
   bridge.setAttribute("stroke", pieces[0].getAttribute("stroke"));
-  if (pieces[0].hasAttribute("stroke-dasharray")) bridge.setAttribute("stroke-dasharray", pieces[0].getAttribute("stroke-dasharray"));
   bridge.setAttribute("stroke-linecap", "round");
   edge.insertBefore(bridge, arrow);
 });
