@@ -82,8 +82,10 @@ void Request::edge(std::size_t index, Attributes& into) const {
   described.edge(index, into, true);
   if (placement == nullptr || index >= placement->edges.size()) return;
   if (placement->blank) {
+    // Nor the walks' line patterns.
     into.add("label", "");
     into.add("color", "black", Attributes::Form::plain);
+    into.add("style", "solid", Attributes::Form::plain);
   }
   const DrawnEdge& drawn = placement->edges[index];
   if (drawn.pieces.empty()) return;

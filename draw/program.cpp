@@ -195,7 +195,9 @@ std::string keyLine(const std::string& name) { return "Answer: " + escaping::sho
 std::vector<KeyLine> keyLegend(const Picture& picture) {
   const Legend legend = legendOf(picture);
   std::vector<KeyLine> lines = {{legend.headline, ""}};
-  for (std::size_t walk = 0; walk < legend.walkLines.size(); ++walk) lines.push_back({legend.walkLines[walk], walkColour(walk)});
+  for (std::size_t walk = 0; walk < legend.walkLines.size(); ++walk) {
+    lines.push_back({legend.walkLines[walk], walkColour(walk), walkLook(walk).pattern});
+  }
   for (const std::string& note : legend.notes) lines.push_back({note, ""});
   return lines;
 }

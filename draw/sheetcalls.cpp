@@ -111,6 +111,20 @@ void setColour(cairo_t* cr, const std::string& colour) {
                        static_cast<double>(rgb & 0xFF) / 255);
 }
 
+// A walk's line before its text in the key, 3 points wide, in its colour and pattern: dashes of 6
+// points, or dots of 2 every 8, about as Graphviz's cairo renderer draws the walk's edges.
+void drawWalkLine(cairo_t* cr, const KeyLine& line, double y) {
+  const double dashes[] = {6}, dots[] = {2, 6};
+  setColour(cr, line.colour);
+  if (line.pattern == "dashed") cairo_set_dash(cr, dashes, 1, 0);
+  if (line.pattern == "dotted") cairo_set_dash(cr, dots, 2, 0);
+  cairo_set_line_width(cr, 3);
+  cairo_move_to(cr, margin, y);
+  cairo_line_to(cr, margin + barIndent - 6, y);
+  cairo_stroke(cr);
+  cairo_set_dash(cr, nullptr, 0, 0);
+}
+
 cairo_status_t appendTo(void* closure, const unsigned char* data, unsigned int length) {
   static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
   return CAIRO_STATUS_SUCCESS;
@@ -143,11 +157,7 @@ double SheetPages::drawLegend(cairo_t* cr, const SheetGraph& graph, double top) 
     cairo_select_font_face(cr, "Helvetica", CAIRO_FONT_SLANT_NORMAL,
                            headline ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     const double indent = line.colour.empty() ? 0 : barIndent;
-    if (!line.colour.empty()) {
-      setColour(cr, line.colour);
-      cairo_rectangle(cr, margin, y + legendSize / 2 - 2, barIndent - 6, 4);
-      cairo_fill(cr);
-    }
+    if (!line.colour.empty()) drawWalkLine(cr, line, y + legendSize / 2);
     cairo_set_source_rgb(cr, 0, 0, 0);
     for (const std::string& text : wrapped(cr, line.text, size.width - 2 * margin - indent)) {
       cairo_move_to(cr, margin + indent, y + legendSize);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <regex>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "dotwriter.h"
 #include "graphviz.h"
+#include "graphvizcalls.h"
 #include "picture.h"
 #include "searchrun.h"
 #include "drawrun.h"
@@ -266,6 +268,28 @@ TEST(DrawLegibility, WalksAlikeInColourDifferInPattern) {
       }
     }
     EXPECT_EQ(patterns.size(), std::min<std::size_t>(walks.size(), 3)) << "solid, dashed and dotted";
+  }
+}
+
+// A worksheet's blank page draws every edge as a plain black line: the walks' patterns, like their
+// colours, would tell which edges a walk takes.
+TEST(DrawLegibility, ABlankWorksheetPageTellsNoWalkByItsLines) {
+  SearchTrace trace;
+  ASSERT_TRUE(traceGraphFile(std::string(EXAMPLES_DIR) + "/stitches.txt", trace));
+  const Picture picture = makePicture(trace, "stitches.txt");
+  const GraphAttributes graph(picture, DotOptions());
+  const graphvizcalls::Layout layout;
+  const graphvizcalls::Placement blank{layout, std::vector<graphvizcalls::DrawnEdge>(picture.edges.size()), {}, "", true};
+  const graphvizcalls::Candidate candidate{"neato", "", false};
+  const graphvizcalls::Request request(graph, candidate, &blank);
+  for (std::size_t edge = 0; edge < picture.edges.size(); ++edge) {
+    Attributes attributes;
+    request.edge(edge, attributes);
+    std::map<std::string, std::string> last;  // a name set twice takes the later value
+    for (std::size_t k = 0; k < attributes.size(); ++k) last[attributes[k].name] = std::string(attributes[k].value);
+    EXPECT_EQ(last["color"], "black") << edge;
+    EXPECT_TRUE(last.count("style") == 0 || last["style"] == "solid") << edge << ": " << last["style"];
+    EXPECT_EQ(last["label"], "") << edge;
   }
 }
 
