@@ -190,7 +190,41 @@ if(DEFINED CPP_VARIABLE)
   if(page MATCHES "\\)${delimiter}\"")
     message(FATAL_ERROR "assemblepage: the page holds )${delimiter}\", which would end its C++ string")
   endif()
-  set(page "// Made by cmake/assemblepage.cmake from a page's template and the files beside it: edit those.\n#include <string_view>\n\nextern const std::string_view ${CPP_VARIABLE};\nconst std::string_view ${CPP_VARIABLE} = R\"${delimiter}(${page})${delimiter}\";\n")
+  # A compiler need not take a string literal of more than 65,536 characters: the page is cut
+  # after line feeds into pieces of at most 60,000 bytes, joined once when the program starts.
+  set(pieces "")
+  string(LENGTH "${page}" length)
+  while(length GREATER 60000)
+    string(SUBSTRING "${page}" 0 60000 head)
+    string(FIND "${head}" "\n" cut REVERSE)
+    if(cut LESS 1)
+      message(FATAL_ERROR "assemblepage: a line of ${TEMPLATE}'s page is longer than 60,000 bytes")
+    endif()
+    math(EXPR cut "${cut} + 1")
+    string(SUBSTRING "${page}" 0 ${cut} head)
+    string(SUBSTRING "${page}" ${cut} -1 page)
+    string(APPEND pieces "    R\"${delimiter}(${head})${delimiter}\",\n")
+    string(LENGTH "${page}" length)
+  endwhile()
+  string(APPEND pieces "    R\"${delimiter}(${page})${delimiter}\",\n")
+  set(page "// Made by cmake/assemblepage.cmake from a page's template and the files beside it: edit those.
+#include <string>
+#include <string_view>
+
+namespace {
+const std::string_view pieces[] = {
+${pieces}};
+std::string joined() {
+  std::string whole;
+  for (const std::string_view piece : pieces) whole += piece;
+  return whole;
+}
+const std::string whole = joined();
+}  // namespace
+
+extern const std::string_view ${CPP_VARIABLE};
+const std::string_view ${CPP_VARIABLE} = whole;
+")
 endif()
 file(WRITE "${OUTPUT}.part" "${page}")
 file(RENAME "${OUTPUT}.part" "${OUTPUT}")
