@@ -40,9 +40,49 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "the C++ source was not made: ${message}")
 endif()
 file(READ "${WORK}/page.cpp" made)
-set(expected "// Made by cmake/assemblepage.cmake from a page's template and the files beside it: edit those.\n#include <string_view>\n\nextern const std::string_view pageText;\nconst std::string_view pageText = R\"assembled_page(<style>One; \"two\" \\ <b>\n\tthree\n</style><script>${script}</script>@RUNTIME@${rest})assembled_page\";\n")
+# The C++ source around the page's pieces, joined once when the program starts.
+function(cpp_source variable pieces)
+  set(${variable} "// Made by cmake/assemblepage.cmake from a page's template and the files beside it: edit those.
+#include <string>
+#include <string_view>
+
+namespace {
+const std::string_view pieces[] = {
+${pieces}};
+std::string joined() {
+  std::string whole;
+  for (const std::string_view piece : pieces) whole += piece;
+  return whole;
+}
+const std::string whole = joined();
+}  // namespace
+
+extern const std::string_view pageText;
+const std::string_view pageText = whole;
+" PARENT_SCOPE)
+endfunction()
+cpp_source(expected "    R\"assembled_page(<style>One; \"two\" \\ <b>\n\tthree\n</style><script>${script}</script>@RUNTIME@${rest})assembled_page\",\n")
 if(NOT made STREQUAL expected)
   message(FATAL_ERROR "the C++ source is\n${made}\ninstead of\n${expected}")
+endif()
+
+# A page longer than a string literal that every compiler takes is cut after a line feed into
+# pieces of at most 60,000 bytes; a line longer than a piece is refused.
+string(REPEAT "a" 25000 line)
+file(WRITE "${WORK}/long.html" "${line}\n${line}\n${line}\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -DOUTPUT=${WORK}/long.cpp -DTEMPLATE=${WORK}/long.html -DCPP_VARIABLE=pageText
+  -P ${ASSEMBLER} -- RESULT_VARIABLE status ERROR_VARIABLE message)
+file(READ "${WORK}/long.cpp" made)
+cpp_source(expected "    R\"assembled_page(${line}\n${line}\n)assembled_page\",\n    R\"assembled_page(${line}\n)assembled_page\",\n")
+if(NOT status EQUAL 0 OR NOT made STREQUAL expected)
+  message(FATAL_ERROR "a long page was not cut after its second line: ${message}")
+endif()
+string(REPEAT "a" 60001 line)
+file(WRITE "${WORK}/long.html" "${line}\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -DOUTPUT=${WORK}/long.cpp -DTEMPLATE=${WORK}/long.html -DCPP_VARIABLE=pageText
+  -P ${ASSEMBLER} -- RESULT_VARIABLE status ERROR_VARIABLE message)
+if(status EQUAL 0 OR NOT message MATCHES "is longer")
+  message(FATAL_ERROR "a line longer than a piece went into a C++ source: ${message}")
 endif()
 
 # A part of a C++ source that holds a placeholder of its own is refused: the program would fill it.
