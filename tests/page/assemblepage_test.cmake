@@ -81,7 +81,7 @@ string(REPEAT "a" 60001 line)
 file(WRITE "${WORK}/long.html" "${line}\n")
 execute_process(COMMAND ${CMAKE_COMMAND} -DOUTPUT=${WORK}/long.cpp -DTEMPLATE=${WORK}/long.html -DCPP_VARIABLE=pageText
   -P ${ASSEMBLER} -- RESULT_VARIABLE status ERROR_VARIABLE message)
-if(status EQUAL 0 OR NOT message MATCHES "is longer")
+if(status EQUAL 0 OR NOT message MATCHES "longer")
   message(FATAL_ERROR "a line longer than a piece went into a C++ source: ${message}")
 endif()
 
