@@ -65,6 +65,13 @@ std::string wrapped(const std::string& text) {
 // shown whole, are too small anyway, and find a free place more often.
 int numberSize(const Picture& picture) { return picture.edges.size() <= projectedAtMost ? 14 : 13; }
 
+// A width in points as Graphviz reads it: 3, 2, 1.5.
+std::string points(double width) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", width);
+  return text;
+}
+
 // Two columns: the texts, aligned left, in the second; before each walk's line, in the first, a
 // line in the walk's colour and pattern, drawn as the bottom border of a cell. No text spans both
 // columns, since Graphviz would share out its width between them and part the lines from their
@@ -76,9 +83,10 @@ std::string legendTable(const Picture& picture) {
   std::string table = "<table border=\"0\" cellborder=\"0\" cellspacing=\"3\" cellpadding=\"1\">\n"
                       "    <tr><td></td>" + textCell + "<b>" + wrapped(legend.headline) + "</b></td></tr>\n";
   for (std::size_t walk = 0; walk < legend.walkLines.size(); ++walk) {
-    const WalkLook& look = walkLook(walk);
-    table += std::string("    <tr><td width=\"40\" height=\"8\" fixedsize=\"true\" border=\"3\" sides=\"b\" color=\"") +
-             look.line + "\"";
+    const WalkLook look = walkLook(walk);
+    // A cell's border takes whole points: a thin walk's line is 1 point wide here, against 3.
+    table += "    <tr><td width=\"40\" height=\"8\" fixedsize=\"true\" border=\"" +
+             std::to_string(static_cast<int>(look.width)) + "\" sides=\"b\" color=\"" + look.line + "\"";
     if (std::string(look.pattern) != "solid") table += std::string(" style=\"") + look.pattern + "\"";
     table += "></td>" + textCell + wrapped(legend.walkLines[walk]) + "</td></tr>\n";
   }
@@ -152,7 +160,7 @@ void GraphAttributes::vertexDefaults(Attributes& into) const {
 
 void GraphAttributes::edgeDefaults(Attributes& into) const {
   using Form = Attributes::Form;
-  into.add("penwidth", "3", Form::plain);
+  into.add("penwidth", points(WalkLook::walkWidth), Form::plain);
   into.add("len", longNames ? "2.2" : "1.4", Form::plain);  // edgeLength()
   into.add("fontname", "Helvetica-Bold");
   into.add("fontsize", std::to_string(numberSize(picture)), Form::plain);
@@ -190,13 +198,20 @@ void GraphAttributes::edge(std::size_t index, Attributes& into, bool whiteGround
   }
   into.add("color", edge.oneSided ? doubled(colour) : colour);
   if (edge.number != 0) {
-    const WalkLook& look = walkLook(edge.walk);
+    const WalkLook look = walkLook(edge.walk);
     into.add("fontcolor", look.number);
     // The edge runs from the vertex that the walk left, so the arrowhead points the walk's way.
     if (options.arrowheads) into.add("dir", "forward", Form::plain);
     if (std::string(look.pattern) != "solid") into.add("style", look.pattern, Form::plain);
   }
-  if (edge.oneSided) into.add("penwidth", "2", Form::plain);
+  // A thin walk's edges are half as wide as the others; each line of a double line is two thirds
+  // as wide as its walk's line.
+  const double width = edge.number != 0 ? walkLook(edge.walk).width : WalkLook::walkWidth;
+  if (edge.oneSided) {
+    into.add("penwidth", points(width * 2 / 3), Form::plain);
+  } else if (width != WalkLook::walkWidth) {
+    into.add("penwidth", points(width), Form::plain);
+  }
 }
 
 void GraphAttributes::legend(Attributes& into) const {

@@ -84,7 +84,7 @@ void writeData(const Picture& picture, const SearchTrace& trace, std::string_vie
   const Legend legend = legendOf(picture);
   out << "{\"title\":" << jsonString(picture.title) << ",\n\"headline\":" << jsonString(legend.headline)
       << ",\n\"edgeCount\":" << trace.edgeCount << ",\"vertexCount\":" << trace.vertices.size()
-      << ",\"walkColours\":" << walkColourCount << ",\n\"outcome\":\"" << outcomeName(trace.outcome)
+      << ",\"walkColours\":" << walkColourCount << ",\"walkWidths\":" << walkWidthCount << ",\n\"outcome\":\"" << outcomeName(trace.outcome)
       << "\",\"edgesLeft\":" << trace.edgesLeft << ",\n\"names\":";
   writeArray(out, picture.nodes, [&](const Picture::Node& node) { out << jsonString(escaping::shownName(node.name)); });
   out << ",\n\"odd\":";
@@ -106,7 +106,7 @@ void writeData(const Picture& picture, const SearchTrace& trace, std::string_vie
     writeArray(out, picture.walkEdges[walk], [&](std::size_t edge) { out << edge; });
     out << ",\"closed\":" << (traced.closed ? "true" : "false") << ",\"position\":" << traced.stitchPosition
         << ",\"colour\":" << jsonString(walkColour(walk)) << ",\"pattern\":" << jsonString(walkLook(walk).pattern)
-        << "}\n";
+        << ",\"width\":" << walkLook(walk).width << "}\n";
     ++walk;
   });
   writeSolutionAndLists(picture, trace, out);
@@ -167,13 +167,20 @@ void fillTemplate(std::string_view text, std::ostream& out, Fill fill) {
 
 // Each walk's edges in its colour, with its numbers in their shade; the pattern of its lines is
 // the SVG's own, kept from Graphviz, once a walk has taken the edge: before, it is a plain line.
-// The gap between the two lines of an edge listed at one end only stays a gap.
+// The gap between the two lines of an edge listed at one end only stays a gap. A walk of a later
+// round of walkColourCount (class r1) draws its taken edges, and those of the walk being made, as
+// much thinner than the others as the picture draws them.
 void writeWalkColours(std::ostream& out) {
   out << ".stepping .edge:not(.taken) path { stroke-dasharray: none; }\n"
          ".stepping g.edge path[stroke=\"transparent\"] { stroke: transparent; }\n";
   for (std::size_t walk = 0; walk < walkColourCount; ++walk) {
     out << ".stepping .edge.w" << walk << " path { stroke: " << walkColour(walk) << "; }\n"
         << ".stepping .edge.w" << walk << " text { fill: " << walkLook(walk).number << "; }\n";
+  }
+  for (std::size_t round = 1; round < walkWidthCount; ++round) {
+    const double scale = walkLook(round * walkColourCount).width / WalkLook::walkWidth;
+    out << ".stepping .edge.r" << round << " { --taken-width: " << 3 * scale << "px; --walking-width: " << 4 * scale
+        << "px; }\n";
   }
 }
 

@@ -18,15 +18,15 @@ namespace {
 // of deuteranopia and protanopia, and 12 or more from a highlighted edge's #1A1A1A and from the
 // #C4C4C4 of an edge not walked. The light ones' numbers are a darker shade of their lines, at L* 48.
 const WalkLook looks[] = {
-    {"#0E6F9D", "#0E6F9D", "solid"},   // blue
-    {"#C92612", "#C92612", "dashed"},  // vermillion
-    {"#05774F", "#05774F", "dotted"},  // bluish green
-    {"#DD8702", "#A46302", "solid"},   // orange
-    {"#DB7CB1", "#AE5287", "dashed"},  // reddish purple
-    {"#15A8D0", "#067C9B", "dotted"},  // sky blue
-    {"#004B0E", "#004B0E", "solid"},   // dark green
-    {"#6F2169", "#6F2169", "dashed"},  // dark reddish purple
-    {"#22388D", "#22388D", "dotted"},  // dark blue
+    {"#0E6F9D", "#0E6F9D", "solid", WalkLook::walkWidth},   // blue
+    {"#C92612", "#C92612", "dashed", WalkLook::walkWidth},  // vermillion
+    {"#05774F", "#05774F", "dotted", WalkLook::walkWidth},  // bluish green
+    {"#DD8702", "#A46302", "solid", WalkLook::walkWidth},   // orange
+    {"#DB7CB1", "#AE5287", "dashed", WalkLook::walkWidth},  // reddish purple
+    {"#15A8D0", "#067C9B", "dotted", WalkLook::walkWidth},  // sky blue
+    {"#004B0E", "#004B0E", "solid", WalkLook::walkWidth},   // dark green
+    {"#6F2169", "#6F2169", "dashed", WalkLook::walkWidth},  // dark reddish purple
+    {"#22388D", "#22388D", "dotted", WalkLook::walkWidth},  // dark blue
 };
 static_assert(sizeof looks / sizeof looks[0] == walkColourCount, "one look for each of walkColourCount");
 
@@ -194,6 +194,17 @@ std::string defaultLayout(const Picture& picture) {
   return picture.nodes.size() <= neatoAtMost && picture.edges.size() <= neatoEdgesAtMost ? "neato" : "sfdp";
 }
 
-const WalkLook& walkLook(std::size_t walk) { return looks[walk % walkColourCount]; }
+// The second round of nine walks keeps the first's colours and patterns, which hold them apart
+// however they are seen, and draws them half as wide: a walk differs from the walk nine before or
+// after it by its width, and from every other one as the first nine differ.
+std::size_t walkRound(std::size_t walk) { return walk / walkColourCount % walkWidthCount; }
+
+WalkLook walkLook(std::size_t walk) {
+  static const double widths[] = {WalkLook::walkWidth, WalkLook::thinWalkWidth};
+  static_assert(sizeof widths / sizeof widths[0] == walkWidthCount, "one width for each round");
+  WalkLook look = looks[walk % walkColourCount];
+  look.width = widths[walkRound(walk)];
+  return look;
+}
 
 const char* walkColour(std::size_t walk) { return walkLook(walk).line; }

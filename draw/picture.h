@@ -60,18 +60,32 @@ constexpr std::size_t neatoEdgesAtMost = 1000;
 /// The layout that suits a graph of this size when none is asked for.
 std::string defaultLayout(const Picture& picture);
 
-/// How many looks the walks take in turn: walk k looks like walk k % walkColourCount.
+/// How many colours and patterns the walks take in turn: walk k has the colour and pattern of walk
+/// k % walkColourCount.
 constexpr std::size_t walkColourCount = 9;
+
+/// How many rounds of walkColourCount walks their lines' widths tell apart: the first round is
+/// drawn 3 points wide, the second 1.5. Walk k looks like walk k % walkLookCount.
+constexpr std::size_t walkWidthCount = 2;
+constexpr std::size_t walkLookCount = walkColourCount * walkWidthCount;
 
 /// How walk `walk` (from 0) is drawn. Its line pattern goes round solid, dashed, dotted; the three
 /// walks of each pattern differ in lightness, so that the nine stay apart in greyscale and for
-/// readers with deuteranopia or protanopia, and none is the near-black of a highlighted edge.
+/// readers with deuteranopia or protanopia, and none is the near-black of a highlighted edge. The
+/// next nine take the same colours and patterns in thin lines, half as wide; after walkLookCount
+/// walks the looks come round again.
 struct WalkLook {
   const char* line;     ///< the colour of its edges, "#RRGGBB"
   const char* number;   ///< the colour of its edges' numbers: the line's, or a darker shade, 4.5:1 or more against white
   const char* pattern;  ///< its edges' Graphviz style: solid, dashed or dotted
+  double width;         ///< its edges' width, in points: walkWidth or thinWalkWidth
+  static constexpr double walkWidth = 3, thinWalkWidth = 1.5;
 };
-const WalkLook& walkLook(std::size_t walk);
+WalkLook walkLook(std::size_t walk);
+
+/// The round of walkColourCount walks that walk `walk` is in, from 0, as its width tells it: less
+/// than walkWidthCount.
+std::size_t walkRound(std::size_t walk);
 
 /// The colour of walk `walk`'s edges, walkLook(walk).line.
 const char* walkColour(std::size_t walk);

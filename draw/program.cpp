@@ -196,7 +196,8 @@ std::vector<KeyLine> keyLegend(const Picture& picture) {
   const Legend legend = legendOf(picture);
   std::vector<KeyLine> lines = {{legend.headline, ""}};
   for (std::size_t walk = 0; walk < legend.walkLines.size(); ++walk) {
-    lines.push_back({legend.walkLines[walk], walkColour(walk), walkLook(walk).pattern});
+    const WalkLook look = walkLook(walk);
+    lines.push_back({legend.walkLines[walk], look.line, look.pattern, look.width});
   }
   for (const std::string& note : legend.notes) lines.push_back({note, ""});
   return lines;

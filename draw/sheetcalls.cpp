@@ -111,14 +111,14 @@ void setColour(cairo_t* cr, const std::string& colour) {
                        static_cast<double>(rgb & 0xFF) / 255);
 }
 
-// A walk's line before its text in the key, 3 points wide, in its colour and pattern: dashes of 6
-// points, or dots of 2 every 8, about as Graphviz's cairo renderer draws the walk's edges.
+// A walk's line before its text in the key, as wide as its edges, in its colour and pattern: dashes
+// of 6 points, or dots of 2 every 8, about as Graphviz's cairo renderer draws the walk's edges.
 void drawWalkLine(cairo_t* cr, const KeyLine& line, double y) {
   const double dashes[] = {6}, dots[] = {2, 6};
   setColour(cr, line.colour);
   if (line.pattern == "dashed") cairo_set_dash(cr, dashes, 1, 0);
   if (line.pattern == "dotted") cairo_set_dash(cr, dots, 2, 0);
-  cairo_set_line_width(cr, 3);
+  cairo_set_line_width(cr, line.width);
   cairo_move_to(cr, margin, y);
   cairo_line_to(cr, margin + barIndent - 6, y);
   cairo_stroke(cr);

@@ -14,6 +14,7 @@ struct KeyLine {
   std::string text;
   std::string colour;  ///< "#RRGGBB"
   std::string pattern{};  ///< of a walk's line: solid, dashed or dotted, as its edges have it
+  double width = 0;       ///< of a walk's line, in points, as its edges have it
 };
 
 /// A graph of a worksheet: its picture, drawn without its legend, with the picture's layout or,

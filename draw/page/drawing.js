@@ -108,6 +108,9 @@ function drawEdges(step, about) {
     if (edgeOf[edge] && shownEdge[edge] !== key) {
       let classes = "edge";
       if (walk >= 0) classes += " taken w" + (walk % data.walkColours);
+      // The second round of colours is drawn thinner, as in the picture.
+      const round = walk >= 0 ? Math.floor(walk / data.walkColours) % data.walkWidths : 0;
+      if (round > 0) classes += " r" + round;
       if (walkNumber > 0) classes += " walking";
       if (label > 0) classes += " numbered";
       if (later && place[edge] > 0) classes += " earlier";

@@ -11,6 +11,7 @@ function listWalking(step) {
   const vertices = walk.vertices.slice(Math.max(0, step.taken + 1 - walkShownAtMost), step.taken + 1);
   ui.walking.style.setProperty("--colour", walk.colour);
   ui.walking.style.setProperty("--pattern", walk.pattern);
+  ui.walking.style.setProperty("--width", walk.width + "px");
   const left = walk.edges.length - step.taken;
   // A walk that ended the search did not close: it is named so, never as a solution.
   const failed = step.kind === "outcome" && !walk.closed;
@@ -46,6 +47,7 @@ function listWalks(count) {
     const item = document.createElement("li");
     item.style.setProperty("--colour", data.walks[walk].colour);
     item.style.setProperty("--pattern", data.walks[walk].pattern);
+    item.style.setProperty("--width", data.walks[walk].width + "px");
     item.textContent = walkName(walk);
     ui.walks.append(item);
   }

@@ -2,7 +2,7 @@
 // writes of classroom graphs: each number's contrast against white (WCAG's relative luminance) and
 // its size when the picture is fitted to a screen of 1280x720; walks told apart in greyscale and
 // for deuteranopia and protanopia (Machado, Oliveira and Fernandes' simulations, at full
-// severity), by CIEDE2000, or else by their line patterns; the legend's lines wrapped.
+// severity), by CIEDE2000, or else by their line patterns or widths; the legend's lines wrapped.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -111,10 +111,13 @@ double leastDifference(const Rgb& one, const Rgb& two) {
 // Colours this far apart by CIEDE2000 are told apart at a glance.
 constexpr double apart = 10;
 
-// A line as the SVG draws it: its colour and its dashes ("" for a solid line).
+// A line as the SVG draws it: its colour, its dashes ("" for a solid line), and whether it is thin,
+// 1.5 points wide or less, against the 3 of a walk's edges and the 2 of each line of a double line.
+// The legend draws a thin walk's line 1 point wide, as a cell's border takes whole points.
 struct Line {
   std::string stroke, dashes;
-  bool operator==(const Line& other) const { return stroke == other.stroke && dashes == other.dashes; }
+  bool thin = false;
+  bool operator==(const Line& other) const { return stroke == other.stroke && dashes == other.dashes && thin == other.thin; }
 };
 
 struct SvgNumber {
@@ -132,11 +135,14 @@ struct SvgPicture {
 };
 
 Line lineOf(const std::string& element) {
-  static const std::regex stroke(" stroke=\"(#[0-9a-fA-F]{6})\""), dashes(" stroke-dasharray=\"([^\"]*)\"");
+  static const std::regex stroke(" stroke=\"(#[0-9a-fA-F]{6})\""), dashes(" stroke-dasharray=\"([^\"]*)\""),
+      width(" stroke-width=\"([0-9.]+)\"");
   std::smatch found;
   Line line;
   if (std::regex_search(element, found, stroke)) line.stroke = found[1];
   if (std::regex_search(element, found, dashes)) line.dashes = found[1];
+  // SVG's stroke-width is 1 unless it is given.
+  line.thin = !std::regex_search(element, found, width) || std::stod(found[1]) <= 1.5;
   return line;
 }
 
@@ -242,8 +248,10 @@ TEST(DrawLegibility, EveryNumberIsDarkAndLargeEnoughForAProjector) {
 }
 
 // The walks of ten_walks.txt and stitches.txt: each numbered edge drawn as its walk's line in
-// the legend; two walks of one pattern apart in colour however they are seen; none like the
-// near-black of an edge that the page highlights; the looks come round after walkColourCount.
+// the legend; two walks of one pattern and width apart in colour however they are seen; none like
+// the near-black of an edge that the page highlights; the colours and patterns come round after
+// walkColourCount walks, and the walk walkColourCount after another differs from it by its width:
+// walk 10 of ten_walks.txt is thin where walk 1 is not.
 TEST(DrawLegibility, WalksAlikeInColourDifferInPattern) {
   REQUIRE_GRAPHVIZ();
   for (const std::string& path : {classroom("ten_walks"), std::string(EXAMPLES_DIR) + "/stitches.txt"}) {
@@ -261,14 +269,43 @@ TEST(DrawLegibility, WalksAlikeInColourDifferInPattern) {
       for (std::size_t two = one + 1; two < walks.size(); ++two) {
         SCOPED_TRACE("walks " + std::to_string(one + 1) + " and " + std::to_string(two + 1));
         if (two - one == walkColourCount) {
-          EXPECT_EQ(walks[one], walks[two]);
-        } else if (walks[one].dashes == walks[two].dashes) {
+          EXPECT_EQ(walks[one].stroke, walks[two].stroke);
+          EXPECT_EQ(walks[one].dashes, walks[two].dashes);
+          EXPECT_NE(walks[one].thin, walks[two].thin);
+        } else if (walks[one].dashes == walks[two].dashes && walks[one].thin == walks[two].thin) {
           EXPECT_GE(leastDifference(fromHex(walks[one].stroke), fromHex(walks[two].stroke)), apart);
         }
       }
+      EXPECT_EQ(walks[one].thin, one >= walkColourCount) << "walk " << one + 1;
     }
     EXPECT_EQ(patterns.size(), std::min<std::size_t>(walks.size(), 3)) << "solid, dashed and dotted";
   }
+}
+
+// Any two of walkLookCount walks in a row differ by their pattern, by their width, or by colours
+// apart however they are seen; after walkLookCount walks the looks come round. Walks 1 to 9 are
+// drawn 3 points wide, 10 to 18 1.5, 19 to 27 3 again.
+TEST(DrawLegibility, EveryTwoOfEighteenWalksDifferByPatternWidthOrColour) {
+  ASSERT_EQ(walkLookCount, 18u);
+  const std::size_t walks = 2 * walkLookCount + 3;
+  for (std::size_t one = 0; one < walks; ++one) {
+    const WalkLook first = walkLook(one);
+    for (std::size_t two = one + 1; two < walks; ++two) {
+      SCOPED_TRACE("walks " + std::to_string(one + 1) + " and " + std::to_string(two + 1));
+      const WalkLook second = walkLook(two);
+      const bool alike = std::string(first.pattern) == second.pattern && first.width == second.width;
+      if ((two - one) % walkLookCount == 0) {
+        EXPECT_TRUE(alike && std::string(first.line) == second.line && std::string(first.number) == second.number);
+      } else if (alike) {
+        EXPECT_GE(leastDifference(fromHex(first.line), fromHex(second.line)), apart);
+      }
+    }
+  }
+  const struct {
+    std::size_t walk;
+    double width;
+  } widths[] = {{0, 3}, {8, 3}, {9, 1.5}, {17, 1.5}, {18, 3}, {26, 3}, {27, 1.5}};
+  for (const auto& row : widths) EXPECT_EQ(walkLook(row.walk).width, row.width) << "walk " << row.walk + 1;
 }
 
 // A worksheet's blank page draws every edge as a plain black line: the walks' patterns, like their

@@ -216,7 +216,8 @@ TEST(PageData, TheWalksClassesAreTheStylesColours) {
     EXPECT_NE(html.find(rule + " text { fill: " + walkLook(walk).number + "; }\n"), std::string::npos);
   }
   for (std::size_t walk = 0; walk < search.trace.walks.size(); ++walk) {
-    EXPECT_NE(html.find(std::string(",\"colour\":\"") + walkColour(walk) + "\",\"pattern\":\"" + walkLook(walk).pattern + "\"}"),
+    EXPECT_NE(html.find(std::string(",\"colour\":\"") + walkColour(walk) + "\",\"pattern\":\"" + walkLook(walk).pattern +
+                        "\",\"width\":3}"),
               std::string::npos);
   }
   EXPECT_EQ(html.find(".edge.w" + std::to_string(walkColourCount) + " "), std::string::npos);

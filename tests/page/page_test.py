@@ -163,6 +163,18 @@ const walks = [...document.querySelectorAll("#walks li")].map((li) => getCompute
 return { lines, walks };
 """
 
+# The width of each edge's line as shown, and of each listed walk's line.
+READ_WIDTHS = """
+const nameOf = (id) => document.querySelector("#n" + id.slice(1) + " text").textContent;
+const lines = {};
+document.querySelectorAll("g.edge").forEach((edge) => {
+  const ends = edge.querySelector("title").textContent.split("--").map(nameOf).sort().join("-");
+  lines[ends] = getComputedStyle(edge.querySelector('path:not([stroke="transparent"])')).strokeWidth;
+});
+const walks = [...document.querySelectorAll("#walks li")].map((li) => getComputedStyle(li, "::before").borderBottomWidth);
+return { lines, walks };
+"""
+
 # A search that ends in each way: an empty graph, a first walk of no edge, a later walk that does
 # not close, a graph that is not connected.
 OUTCOMES = ["empty", "first_vertex_alone", "later_walk_fails", "two_triangles"]
@@ -191,7 +203,8 @@ class PageInChromium(unittest.TestCase):
             ("koenigsberg", os.path.join(EXAMPLES, "koenigsberg.txt")),
             ("hostile", graph_of("hostile_page")),
             ("house", graph_of("house")),
-            ("k5", graph_of("k5"))] + [(outcome, graph_of(outcome)) for outcome in OUTCOMES]}
+            ("k5", graph_of("k5")),
+            ("ten_walks", os.path.join(SOURCE_DIR, "tests", "data", "classroom", "ten_walks.txt"))] + [(outcome, graph_of(outcome)) for outcome in OUTCOMES]}
         # A ring of 700 vertices: its lists step narrates 2,102 lines, its solution has 701 vertices.
         ring = os.path.join(cls.directory.name, "ring.txt")
         with open(ring, "w") as out:
@@ -508,6 +521,19 @@ class PageInChromium(unittest.TestCase):
                         if fill is not None:
                             rgb = [int(c) for c in re.findall(r"[0-9]+", fill)[:3]]
                             self.assertGreaterEqual(contrast_against_white(rgb), 4.5, edge)
+
+    def test_the_tenth_walk_is_thin_where_the_first_is_not(self):
+        # ten_walks.txt's first walk and its tenth take the same colour and pattern; the tenth is
+        # drawn half as wide in the drawing at the last step, and thin in the list of walks, where
+        # Chromium draws a border of 1.5 pixels 1 pixel wide.
+        self.open("ten_walks", 1000)
+        read = self.browser.execute_script(READ_WIDTHS)
+        widths = [float(width[:-2]) for width in read["walks"]]
+        self.assertEqual(widths[:9], [3] * 9)
+        self.assertTrue(1 <= widths[9] <= 1.5, widths)
+        for edges, width in [(["c0-m0", "c1-m0", "c0-c1"], "3px"), (["c10-c9", "c9-m9", "c10-m9"], "1.5px")]:
+            for edge in edges:
+                self.assertEqual(read["lines"][edge], width, edge)
 
     def test_the_outcome_of_a_graph_with_an_euler_trail_says_so(self):
         # The house with an X: two vertices of odd degree, and a first walk that takes every edge.
