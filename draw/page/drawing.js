@@ -80,6 +80,13 @@ const shownCount = data.names.map(() => null);
 // The walk each edge was taken by at the step shown, or -1, and how many entries of each vertex's
 // list the walks so far left.
 let walkOf = new Int32Array(data.edges.length), unused = [];
+// After another view has drawn on the drawing, the next step redraws every edge and node.
+function forgetShown() {
+  shownEdge.fill(-1);
+  shownLabel.fill(-1);
+  shownNode.fill("");
+  shownCount.fill(null);
+}
 
 function drawEdges(step, about) {
   walkOf = takenAt(step);

@@ -10,4 +10,7 @@ const ui = {
   hint: byId("hint"), hinted: byId("hinted"), goOn: byId("goon"), summary: byId("summary"),
   why: byId("why"), solutionHead: byId("solutionhead"), announce: byId("announce"),
   account: byId("account"), accountWalk: byId("accountwalk"), accountList: byId("accountlist"),
+  tryIt: byId("try"), trying: byId("trying"), tryWalk: byId("trywalk"), tryAt: byId("tryat"), tryEdges: byId("tryedges"),
+  tryNext: byId("trynext"), tryTake: byId("trytake"), tryUndo: byId("tryundo"), tryTold: byId("trytold"),
+  answer: byId("answer"), check: byId("check"), checked: byId("checked"),
 };

@@ -109,7 +109,8 @@ function pressed(key, shift, tag) {
     return true;
   }
   const moves = { ArrowRight: current + 1, ArrowLeft: current - 1, Home: 0, End: steps.length - 1 };
-  if (!(key in moves)) return false;
+  // While trying, the drawing shows the student's walk: the method's steps wait.
+  if (!(key in moves) || trying) return false;
   show(moves[key]);
   return true;
 }
