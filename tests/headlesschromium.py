@@ -1,4 +1,7 @@
 """Headless Chromium driven through Selenium, as the tests of both pages and bench/webpage.py use it."""
+import os
+import subprocess
+
 from selenium import webdriver
 from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.chrome.service import Service
@@ -27,3 +30,21 @@ def axe_violations(browser, axe_source):
                             rules: { "label-content-name-mismatch": { enabled: true } } }).then((results) => done(
           results.violations.map((rule) => rule.id + " (" + rule.impact + "): " +
             rule.nodes.map((node) => node.target.join(" ")).join(", "))), (failure) => done(["axe: " + failure]));""")
+
+
+def write_pages(eulerdraw, graphs, directory):
+    """eulerdraw's page of each graph file of `graphs` (by case), written into `directory` as CASE.html
+    from the graph's own folder: the pages' paths by case."""
+    pages = {}
+    for case, graph in graphs.items():
+        pages[case] = os.path.join(directory, case + ".html")
+        subprocess.run([eulerdraw, "-T", "html", os.path.basename(graph), "-o", pages[case]],
+                       cwd=os.path.dirname(graph), check=True)
+    return pages
+
+
+def read_axe(axe_path, screenshot_dir):
+    """axe-core's source, for axe_violations, with the folder of the screenshots made ready."""
+    os.makedirs(screenshot_dir, exist_ok=True)
+    with open(axe_path) as source:
+        return source.read()

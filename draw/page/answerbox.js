@@ -7,5 +7,7 @@ function checkTyped() {
   ui.checked.className = checked.right ? "right" : "wrong";
   ui.announce.textContent = text;
   drawTried(checked);
+  ui.tryShows.textContent = "The drawing shows the walk typed in, as far as it goes right; a click on an edge goes " +
+    "back to the walk you build.";
 }
 ui.check.addEventListener("click", checkTyped);

@@ -12,5 +12,5 @@ const ui = {
   account: byId("account"), accountWalk: byId("accountwalk"), accountList: byId("accountlist"),
   tryIt: byId("try"), trying: byId("trying"), tryWalk: byId("trywalk"), tryAt: byId("tryat"), tryEdges: byId("tryedges"),
   tryNext: byId("trynext"), tryTake: byId("trytake"), tryUndo: byId("tryundo"), tryTold: byId("trytold"),
-  answer: byId("answer"), check: byId("check"), checked: byId("checked"),
+  answer: byId("answer"), check: byId("check"), checked: byId("checked"), tryShows: byId("tryshows"),
 };

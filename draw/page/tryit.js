@@ -124,6 +124,7 @@ function offerTry() {
 }
 
 function tellTry(text, shown) {
+  ui.tryShows.textContent = "The drawing shows the walk you build.";
   ui.tryTold.textContent = text;
   ui.announce.textContent = text;
   offerTry();

@@ -150,9 +150,9 @@ function drawnEdge(u, v, taken) {
 }
 
 // Judges the walk that `text` holds. Returns its verdict in eulercheck's words, the edges it drew
-// in order, and what the first mistake marks: vertices, and edges.
+// in order, and what the first mistake marks: vertices, edges, and the edges it left unused.
 function checkWalk(text) {
-  const result = { verdict: "", right: false, edges: [], nodes: [], marked: [], here: undefined };
+  const result = { verdict: "", right: false, edges: [], nodes: [], marked: [], cut: [], here: undefined };
   if (noCircuitBecause) {
     result.verdict = "the graph has no Euler circuit: " + noCircuitBecause;
     return result;
@@ -202,7 +202,7 @@ function checkWalk(text) {
   if (used < totalEdges) {
     const left = [];
     pairOrder.forEach((pair) => { for (let n = pairTimes(pair) - pair.used; n > 0; n--) left.push(pair); });
-    result.marked = data.edges.flatMap((_, edge) => (taken.has(edge) ? [] : [edge]));
+    result.cut = data.edges.flatMap((_, edge) => (taken.has(edge) ? [] : [edge]));
     return not("it leaves " + counted(totalEdges - used, "edge", "edges") + " unused: " +
       left.slice(0, namedAtMost).map(pairName).join(", ") + (left.length > namedAtMost ? ", ..." : ""));
   }
