@@ -72,6 +72,8 @@ document.querySelectorAll("g.edge").forEach((edge) => {
 });
 return { told: byId("trytold").textContent, walk: byId("trywalk").textContent, checked: byId("checked").textContent,
   announced: byId("announce").textContent, trying: shown("trying"), wrong: classed("wrong"), cut: classed("cutoff"),
+  dashed: [...document.querySelectorAll("g.edge")].filter((edge) =>
+    getComputedStyle(edge.querySelector("path")).strokeDasharray !== "none").map((edge) => edge.id).sort(),
   tried: classed("tried"), labels, undo: byId("tryundo").getAttribute("aria-disabled"),
   marked: [...document.querySelectorAll("g.node.mark text")].map((text) => text.textContent).sort(),
   here: [...document.querySelectorAll("g.node.here text")].map((text) => text.textContent),
@@ -165,6 +167,8 @@ class TryItInChromium(unittest.TestCase):
                 self.assertEqual(shown["walk"], walked)
                 self.assertEqual(shown["wrong"], [self.edge(*pick)])
                 self.assertEqual(shown["cut"], sorted(self.edge(*ends) for ends in cut))
+                # Dashed, and only they: the walk's own edges and the others stay whole lines.
+                self.assertEqual(shown["dashed"], shown["cut"])
                 self.assertEqual(shown["here"], [before[-1]])
 
     def test_the_field_takes_a_vertex_an_edge_or_an_offered_number_and_undo_goes_back(self):
