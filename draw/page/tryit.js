@@ -165,8 +165,8 @@ function takeTyped() {
   const unknown = names.find((text) => !vertexNamed.has(text) && !(names.length === 1 && /^\d+$/.test(text)));
   ui.tryTold.className = "wrong";
   if (names.length === 0 || names.length > 2) {
-    tellTry("Type the number of an edge offered, the next vertex, or the two ends of an edge, as \"" + name(at) + " " +
-      name(otherEnd(edgesAt[at][0] !== undefined ? edgesAt[at][0] : 0, at)) + "\".");
+    const example = edgesAt[at].length > 0 ? ", as \"" + name(at) + " " + name(otherEnd(edgesAt[at][0], at)) + "\"" : "";
+    tellTry("Type the number of an edge offered, the next vertex, or the two ends of an edge" + example + ".");
   } else if (unknown !== undefined) {
     tellTry("Not " + shownName(unknown) + ": the graph has no vertex of that name.");
   } else if (names.length === 1 && !vertexNamed.has(names[0])) {
@@ -217,6 +217,8 @@ function toggleTry() {
     (noCircuitBecause ? " This graph has no Euler circuit: " + noCircuitBecause + "." : ""));
 }
 
+// A graph without vertices has no walk to try.
+ui.tryIt.hidden = data.names.length === 0;
 ui.tryIt.addEventListener("click", toggleTry);
 ui.tryUndo.addEventListener("click", undoTry);
 ui.tryTake.addEventListener("click", takeTyped);

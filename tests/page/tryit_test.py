@@ -26,9 +26,9 @@ SIZES = [(1366, 768), (390, 844)]
 # stitches.txt: the triangles a-b-c, b-f-g, c-d-e and d-h-i; the method walks from a.
 STITCHES = os.path.join(SOURCE_DIR, "examples", "stitches.txt")
 # Zürich and Bern twice joined, a loop at Genf, quoted UTF-8 names; lists that the repair fills in;
-# a graph whose lists disagree after the repair.
+# a graph whose lists disagree after the repair; vertices without edges.
 GRAPHS = {"stitches": STITCHES}
-for case in ["swiss", "one_sided", "half_repaired", "two_pieces", "koenigsberg"]:
+for case in ["swiss", "one_sided", "half_repaired", "two_pieces", "koenigsberg", "no_edges"]:
     own = os.path.join(SOURCE_DIR, "tests", "data", case, case + ".txt")
     GRAPHS[case] = own if os.path.exists(own) else os.path.join(SOURCE_DIR, "examples", case + ".txt")
 
@@ -59,6 +59,7 @@ TYPED = {
     "half_repaired": ["a b a"],
     "two_pieces": ["a b c a"],
     "koenigsberg": ["Kneiphof North"],
+    "no_edges": ["a", ""],
 }
 
 # The words of a page: its verdict of the walk typed in, marks, what the live region says.
@@ -222,6 +223,9 @@ class TryItInChromium(unittest.TestCase):
                     shown = self.read()
                     self.assertEqual(shown["checked"], "Your walk: " + line.split(": ", 1)[1].rstrip("\n"))
                     self.assertEqual(shown["announced"], shown["checked"])
+                    # An empty field is answered with what it takes, at a vertex without edges too.
+                    self.browser.find_element(By.ID, "trynext").send_keys(Keys.ENTER)
+                    self.assertTrue(self.read()["told"].startswith("Type the number of an edge offered"))
 
     def test_the_first_mistake_of_a_walk_typed_in_is_shown_on_the_drawing(self):
         for walk, wrong, marked, cut, steps in [
