@@ -47,6 +47,10 @@ class AccessInChromium(unittest.TestCase):
                 "return window.eulerPage && eulerPage.started > 0 && eulerPage.finished === eulerPage.started"):
             self.assertLess(time.monotonic(), deadline, "the page did not finish its run")
             time.sleep(0.02)
+        # The frame's script steps once it has run, which a busy machine may leave till after the run.
+        while not self.in_frame("return document.body !== null && document.body.classList.contains('stepping')"):
+            self.assertLess(time.monotonic(), deadline, "the step-through did not start")
+            time.sleep(0.02)
 
     def in_frame(self, script, *arguments):
         self.browser.switch_to.frame(self.browser.find_element(By.ID, "steps"))
