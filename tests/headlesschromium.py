@@ -19,6 +19,11 @@ def start(chromium, chromedriver, width, height, logs=True):
     return webdriver.Chrome(service=Service(chromedriver), options=options)
 
 
+def set_viewport(browser, width, height):
+    """The page's viewport, whatever the window around it takes; a phone's below 600 pixels."""
+    browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": width, "height": height, "deviceScaleFactor": 1, "mobile": width < 600})
+
 def axe_violations(browser, axe_source):
     """What axe-core, its text `axe_source` run in the document that `browser` is in, finds with its
     rules of WCAG A and AA and of best practice, and the one that a control's name hold its visible

@@ -7,7 +7,6 @@ reaches every part; on a phone the drawing's text is large enough and no control
 Usage: access_test.py EULERDRAW SOURCE_DIR AXE SCREENSHOT_DIR [CHROMIUM CHROMEDRIVER]
 """
 import os
-import subprocess
 import sys
 import tempfile
 import unittest
@@ -44,19 +43,14 @@ class AccessInChromium(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.directory = tempfile.TemporaryDirectory()
-        cls.pages = {}
         # A ring of 60 vertices and one walk, whose solution's list scrolls.
-        with open(os.path.join(cls.directory.name, "ring.txt"), "w") as out:
+        ring = os.path.join(cls.directory.name, "ring.txt")
+        with open(ring, "w") as out:
             out.write("60\n" + "".join("r%d : r%d r%d\n" % (k, (k - 1) % 60, (k + 1) % 60) for k in range(60)))
-        for case in ["stitches", "house", "forty", "k5", "ring"]:
-            graph = graph_of(case) if case != "ring" else os.path.join(cls.directory.name, "ring.txt")
-            cls.pages[case] = os.path.join(cls.directory.name, case + ".html")
-            subprocess.run([EULERDRAW, "-T", "html", os.path.basename(graph), "-o", cls.pages[case]],
-                           cwd=os.path.dirname(graph), check=True)
-        with open(AXE) as source:
-            cls.axe = source.read()
+        graphs = {case: graph_of(case) for case in ["stitches", "house", "forty", "k5"]}
+        cls.pages = headlesschromium.write_pages(EULERDRAW, dict(graphs, ring=ring), cls.directory.name)
+        cls.axe = headlesschromium.read_axe(AXE, SCREENSHOT_DIR)
         cls.browser = headlesschromium.start(CHROMIUM, CHROMEDRIVER, 1366, 768, logs=False)
-        os.makedirs(SCREENSHOT_DIR, exist_ok=True)
 
     @classmethod
     def tearDownClass(cls):
@@ -64,8 +58,7 @@ class AccessInChromium(unittest.TestCase):
         cls.directory.cleanup()
 
     def viewport(self, width, height):
-        self.browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": width, "height": height, "deviceScaleFactor": 1, "mobile": width < 600})
+        headlesschromium.set_viewport(self.browser, width, height)
 
     def open(self, page, step=1):
         self.browser.get("about:blank")

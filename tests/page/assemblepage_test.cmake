@@ -40,47 +40,42 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "the C++ source was not made: ${message}")
 endif()
 file(READ "${WORK}/page.cpp" made)
-# The C++ source around the page's pieces, joined once when the program starts.
-function(cpp_source variable pieces)
-  set(${variable} "// Made by cmake/assemblepage.cmake from a page's template and the files beside it: edit those.
-#include <string>
-#include <string_view>
-
-namespace {
-const std::string_view pieces[] = {
-${pieces}};
-std::string joined() {
-  std::string whole;
-  for (const std::string_view piece : pieces) whole += piece;
-  return whole;
-}
-const std::string whole = joined();
-}  // namespace
-
-extern const std::string_view pageText;
-const std::string_view pageText = whole;
-" PARENT_SCOPE)
+# The pieces of the page in the C++ source `source`, which joins them once as `pageText`.
+function(pieces_of source variable)
+  string(FIND "${source}" "const std::string_view pieces[] = {\n" begin)
+  string(FIND "${source}" "};\nstd::string joined()" end)
+  if(begin LESS 0 OR end LESS begin OR NOT source MATCHES "const std::string_view pageText = whole;\n$")
+    message(FATAL_ERROR "the C++ source does not join its pieces as pageText:\n${source}")
+  endif()
+  math(EXPR begin "${begin} + 36")
+  math(EXPR length "${end} - ${begin}")
+  string(SUBSTRING "${source}" ${begin} ${length} pieces)
+  set(${variable} "${pieces}" PARENT_SCOPE)
 endfunction()
-cpp_source(expected "    R\"assembled_page(<style>One; \"two\" \\ <b>\n\tthree\n</style><script>${script}</script>@RUNTIME@${rest})assembled_page\",\n")
-if(NOT made STREQUAL expected)
-  message(FATAL_ERROR "the C++ source is\n${made}\ninstead of\n${expected}")
+pieces_of("${made}" pieces)
+set(expected "    R\"assembled_page(<style>One; \"two\" \\ <b>\n\tthree\n</style><script>${script}</script>@RUNTIME@${rest})assembled_page\",\n")
+if(NOT pieces STREQUAL expected)
+  message(FATAL_ERROR "the C++ source's pieces are\n${pieces}\ninstead of\n${expected}")
 endif()
 
 # A page longer than a string literal that every compiler takes is cut after a line feed into
 # pieces of at most 60,000 bytes; a line longer than a piece is refused.
+function(assemble_long page)
+  file(WRITE "${WORK}/long.html" "${page}")
+  execute_process(COMMAND ${CMAKE_COMMAND} -DOUTPUT=${WORK}/long.cpp -DTEMPLATE=${WORK}/long.html -DCPP_VARIABLE=pageText
+    -P ${ASSEMBLER} -- RESULT_VARIABLE status ERROR_VARIABLE message)
+  set(status "${status}" PARENT_SCOPE)
+  set(message "${message}" PARENT_SCOPE)
+endfunction()
 string(REPEAT "a" 25000 line)
-file(WRITE "${WORK}/long.html" "${line}\n${line}\n${line}\n")
-execute_process(COMMAND ${CMAKE_COMMAND} -DOUTPUT=${WORK}/long.cpp -DTEMPLATE=${WORK}/long.html -DCPP_VARIABLE=pageText
-  -P ${ASSEMBLER} -- RESULT_VARIABLE status ERROR_VARIABLE message)
+assemble_long("${line}\n${line}\n${line}\n")
 file(READ "${WORK}/long.cpp" made)
-cpp_source(expected "    R\"assembled_page(${line}\n${line}\n)assembled_page\",\n    R\"assembled_page(${line}\n)assembled_page\",\n")
-if(NOT status EQUAL 0 OR NOT made STREQUAL expected)
+pieces_of("${made}" pieces)
+if(NOT status EQUAL 0 OR NOT pieces STREQUAL "    R\"assembled_page(${line}\n${line}\n)assembled_page\",\n    R\"assembled_page(${line}\n)assembled_page\",\n")
   message(FATAL_ERROR "a long page was not cut after its second line: ${message}")
 endif()
 string(REPEAT "a" 60001 line)
-file(WRITE "${WORK}/long.html" "${line}\n")
-execute_process(COMMAND ${CMAKE_COMMAND} -DOUTPUT=${WORK}/long.cpp -DTEMPLATE=${WORK}/long.html -DCPP_VARIABLE=pageText
-  -P ${ASSEMBLER} -- RESULT_VARIABLE status ERROR_VARIABLE message)
+assemble_long("${line}\n")
 if(status EQUAL 0 OR NOT message MATCHES "longer")
   message(FATAL_ERROR "a line longer than a piece went into a C++ source: ${message}")
 endif()

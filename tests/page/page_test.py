@@ -220,9 +220,7 @@ class PageInChromium(unittest.TestCase):
 
     @classmethod
     def viewport(cls, width, height):
-        """The page's viewport, whatever the window around it takes; a phone's below 600 pixels."""
-        cls.browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": width, "height": height, "deviceScaleFactor": 1, "mobile": width < 600})
+        headlesschromium.set_viewport(cls.browser, width, height)
 
     @classmethod
     def tearDownClass(cls):

@@ -248,8 +248,7 @@ class TryItInChromium(unittest.TestCase):
     def test_axe_core_finds_no_violation_while_trying_at_either_size(self):
         try:
             for width, height in SIZES:
-                self.browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-                    "width": width, "height": height, "deviceScaleFactor": 1, "mobile": width < 600})
+                headlesschromium.set_viewport(self.browser, width, height)
                 for state in ["mistake", "checked"]:
                     with self.subTest(size="%dx%d" % (width, height), state=state):
                         self.open()
@@ -265,8 +264,7 @@ class TryItInChromium(unittest.TestCase):
                         self.assertLessEqual(self.browser.execute_script(
                             "return document.documentElement.scrollWidth"), width)
         finally:
-            self.browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-                "width": 1366, "height": 768, "deviceScaleFactor": 1, "mobile": False})
+            headlesschromium.set_viewport(self.browser, 1366, 768)
 
 
 if __name__ == "__main__":

@@ -25,18 +25,15 @@ SIZES = [(1366, 768), (390, 844)]
 class AccessInChromium(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        with open(AXE) as source:
-            cls.axe = source.read()
+        cls.axe = headlesschromium.read_axe(AXE, SCREENSHOT_DIR)
         cls.browser = headlesschromium.start(CHROMIUM, CHROMEDRIVER, 1366, 768, logs=False)
-        os.makedirs(SCREENSHOT_DIR, exist_ok=True)
 
     @classmethod
     def tearDownClass(cls):
         cls.browser.quit()
 
     def viewport(self, width, height):
-        self.browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": width, "height": height, "deviceScaleFactor": 1, "mobile": width < 600})
+        headlesschromium.set_viewport(self.browser, width, height)
 
     def load(self):
         """Opens the page afresh and waits for its first run, the narration and the step-through."""
