@@ -60,10 +60,6 @@ std::string wrapped(const std::string& text) {
   return html;
 }
 
-// The points of the edges' numbers: 14 for a graph that is shown whole on a projector, where that
-// keeps them 14 px or more on a screen of 1280x720; a point less for a larger one, whose numbers,
-// shown whole, are too small anyway, and find a free place more often.
-int numberSize(const Picture& picture) { return picture.edges.size() <= projectedAtMost ? 14 : 13; }
 
 // A width in points as Graphviz reads it: 3, 2, 1.5.
 std::string points(double width) {
@@ -217,3 +213,8 @@ void GraphAttributes::edge(std::size_t index, Attributes& into, bool whiteGround
 void GraphAttributes::legend(Attributes& into) const {
   if (options.legend) into.add("label", legendTable(picture), Attributes::Form::html);
 }
+
+// 14 for a graph that is shown whole on a projector, where that keeps the numbers 14 px or more on a
+// screen of 1280x720; a point less for a larger one, whose numbers, shown whole, are too small
+// anyway, and find a free place more often.
+int numberSize(const Picture& picture) { return picture.edges.size() <= projectedAtMost ? 14 : 13; }

@@ -48,6 +48,10 @@ class Attributes {
 /// 14 px or more.
 constexpr std::size_t projectedAtMost = 40;
 
+/// The points of the edges' numbers in the picture of `picture`: 14 up to projectedAtMost edges,
+/// 13 above.
+int numberSize(const Picture& picture);
+
 /// What writeDot adds to the picture or leaves out.
 struct DotOptions {
   bool ids = false;    ///< each node and edge named by an id, n0, n1, ... and e0, e1, ... by index

@@ -24,13 +24,10 @@ namespace {
 constexpr char drawnMark = 'P';
 constexpr char refusedMark = 'R';
 
-// The size of the edges' numbers in the DOT that writeDot() writes.
-constexpr double numberSize = 13;
-
 std::string tooLarge(const SheetGraph& graph, const Paper& paper, double scale) {
   std::ostringstream reason;
   reason << graph.name << " is too large for a page of " << paper.name << ": drawn to fit, its numbers would be "
-         << std::fixed << std::setprecision(1) << numberSize * scale << std::defaultfloat << " points high, and "
+         << std::fixed << std::setprecision(1) << numberSize(graph.picture) * scale << std::defaultfloat << " points high, and "
          << smallestNumbers
          << " is the least that prints readably; draw it alone with -T pdf";
   return reason.str();
@@ -47,7 +44,7 @@ bool drawSheets(const std::vector<SheetGraph>& graphs, const Paper& paper, std::
     const bool drawn = withLayout(graph.picture, options, graph.search, [&](const LaidOut& laid) {
       double scale = 0;
       if (!pages.scaleToFit(laid, graph, scale)) return false;
-      if (numberSize * scale < smallestNumbers) {
+      if (numberSize(graph.picture) * scale < smallestNumbers) {
         refusal = tooLarge(graph, paper, scale);
         return true;
       }

@@ -1,5 +1,6 @@
 #include "tokenizer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "characters.h"
@@ -275,6 +276,10 @@ std::string_view LineTokenizer::begun() const {
 void LineTokenizer::forgetCompleted() {
   if (stored == 0) return;
   out.bytes.dropFront(out.ends[stored - 1]);
+  // The cuts after forgotten tokens go with them; the others count from the first token kept.
+  std::vector<unsigned>& cuts = out.wordCuts;
+  cuts.erase(cuts.begin(), std::lower_bound(cuts.begin(), cuts.end(), stored));
+  for (unsigned& cut : cuts) cut -= stored;
   stored = 0;
 }
 

@@ -7,9 +7,8 @@ let trying = false;
 const tryStart = data.walks.length > 0 ? data.walks[0].vertices[0] : 0;
 // The student's walk: its vertices, its edges, and the step (from 1) that took each edge, or 0.
 const tried = { vertices: [tryStart], edges: [], stepOf: new Int32Array(data.edges.length) };
-const edgeText = (edge) => name(data.edges[edge][0]) + " \u2013 " + name(data.edges[edge][1]);
 const otherEnd = (edge, vertex) => (data.edges[edge][0] === vertex ? data.edges[edge][1] : data.edges[edge][0]);
-const listed = (edges) => edges.map(edgeText).join(", ");
+const listed = (edges) => edges.map(edgeName).join(", ");
 // An edge as a walk takes it, from `vertex`.
 const edgeFrom = (edge, vertex) => name(vertex) + " \u2013 " + name(otherEnd(edge, vertex));
 
@@ -33,7 +32,7 @@ function mistakeOf(edge) {
   const at = tried.vertices[tried.vertices.length - 1];
   const [tail, head] = data.edges[edge];
   if (tail !== at && head !== at) {
-    return { text: "Not " + edgeText(edge) + ": it does not meet " + name(at) + ", where your walk stands. Take an edge at " +
+    return { text: "Not " + edgeName(edge) + ": it does not meet " + name(at) + ", where your walk stands. Take an edge at " +
       name(at) + ".", marked: [edge] };
   }
   if (tried.stepOf[edge] > 0) {

@@ -187,8 +187,7 @@ class PageInChromium(unittest.TestCase):
 
     @classmethod
     def viewport(cls, width, height):
-        cls.browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": width, "height": height, "deviceScaleFactor": 1, "mobile": width < 600})
+        headlesschromium.set_viewport(cls.browser, width, height)
 
     def load(self, fragment=""):
         """Opens the page afresh, drops the logs so far, and waits for the run it starts with."""
